@@ -1,0 +1,160 @@
+// run_sequence.cpp - banner, words, names, passes, replacement of the output.
+//
+// Everything is written to a temporary file beside the output; the output
+// is replaced by one rename only when the main pass has ended, so until
+// then the old output stays whole.  Any early end removes the temporary
+// files the run made.
+#include "driver/run_sequence.h"
+
+#include <cstdio>
+#include <new>
+
+#include "driver/command_line.h"
+#include "driver/file_names.h"
+#include "driver/run.h"
+#include "driver/run_abort.h"
+#include "output/colour_collection.h"
+#include "platform/file_io.h"
+#include "platform/keyboard.h"
+#include "plot/convert.h"
+
+namespace mox {
+
+namespace {
+
+constexpr const char* kBanner =
+    "\n   MOX PCB CAE/CAD System Plot File Processor V4.58     Linux edition\n";
+
+// Words come from the command line and then, as long as no input file is
+// named, from lines typed at the prompt.
+void take_words(Run& run, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    std::vector<std::string> words;
+    for (const auto& arg : args) split_argument(arg, words);
+    parse_words(run, words);
+  }
+  while (!run.options.input_name) {
+    run.console.message("\n\nPlot filename: ");
+    std::string line;
+    if (!run.console.read_line(line) || line.empty()) throw RunAbort{"", kStatusOk, false};
+    parse_words(run, split_prompt_line(line));
+  }
+}
+
+void settle_options(Run& run) {
+  RunOptions& o = run.options;
+  // A database built from DXB bytes would be garbage: -F wins over -A.
+  if (o.pcb_output) o.dxb_output = 0;
+  // Text strokes reach the contour store as zero-width lines.
+  if (o.contour_mode != 0) run.text.TextLineWidth = 0;
+}
+
+void open_input(Run& run, InputFile& input) {
+  std::string name = *run.options.input_name;
+  if (!input.open(name)) {
+    name += ".plt";
+    if (!input.open(name)) abort_usage("\n *** Input file open error ***\n\n");
+  }
+  run.options.input_name = name;
+}
+
+void derive_names(RunOptions& o, const std::string& typed_input) {
+  if (!o.output_name) {
+    std::string base = name_base(typed_input);
+    if (o.contour_number != 0) o.table_name = base + ".cot";
+    o.output_name = base + (o.pcb_output ? ".pcp" : o.dxb_output ? ".dxb" : ".plt");
+  } else if (o.contour_number != 0) {
+    o.table_name = name_base(*o.output_name) + ".cot";
+  }
+}
+
+void settle_scale(Run& run) {
+  RunOptions& o = run.options;
+  // A denominator that wrapped to 0 (sixteen decimals) has no scale at all.
+  if (o.scale_den == 0) abort_usage("\n *** Delected errors in command line ***\n\n");
+  if (!o.dxb_output && o.scale_den != 1) {
+    run.console.message("\n *** Warning:  Fractional scale factor arrounded ***\n");
+    o.scale_num = static_cast<uint16_t>(o.scale_num / o.scale_den);
+    o.scale_den = 1;
+  }
+  if (o.scale_num == 0) abort_usage("\n *** Delected errors in command line ***\n\n");
+}
+
+void print_summary(Run& run) {
+  const RunOptions& o = run.options;
+  run.console.message("\n\n   Converted \"%s\" to \"%s\"\n (options: Scale %u/%u",
+                      o.input_name->c_str(), o.output_name->c_str(), o.scale_num, o.scale_den);
+  run.console.message(o.rotate ? ", Rotated" : ", Normal");
+  if (o.mirror_x) run.console.message(", Mirror X");
+  if (o.sort) run.console.message(", Sort");
+  run.console.message(") ...\n");
+}
+
+void replace_output(const RunOptions& o, TempFile& temp) {
+  if (!temp.rename_to(*o.output_name))
+    abort_fatal("\n *** Error: Unable to replace \"" + *o.output_name + "\" ***\n");
+}
+
+void finish(Run& run) {
+  if (run.statistics_shown) {
+    run.console.message("       Type any key ...");
+    std::fflush(run.console.err);
+    wait_for_key(fileno(run.console.in));
+  }
+  run.console.message("\r         ... completed\n");
+}
+
+void run_passes(Run& run, const std::vector<std::string>& args, TempFile& temp,
+                TempFile& sorted) {
+  run.console.message("%s", kBanner);
+  take_words(run, args);
+  settle_options(run);
+  const std::string typed_input = *run.options.input_name;
+  InputFile input;
+  open_input(run, input);
+  derive_names(run.options, typed_input);
+  settle_scale(run);
+  print_summary(run);
+
+  const std::string dir = directory_of(*run.options.output_name);
+  if (!temp.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
+  FileSink output(temp.take_fd());
+  run.writer.attach(&output);
+  if (run.options.sort || run.options.contour_mode != 0)
+    collect_colours(run, input, dir, sorted);
+  run.reader.restart(input);
+  convert_kadrs(run);
+  output.close();
+  input.close();
+  sorted.remove();
+  replace_output(run.options, temp);
+  finish(run);
+}
+
+}  // namespace
+
+int run_mox10(const std::vector<std::string>& args, Console& console) {
+  Run run(console);
+  TempFile temp;
+  TempFile sorted;
+  int status = kStatusOk;
+  try {
+    run_passes(run, args, temp, sorted);
+  } catch (const RunAbort& abort) {
+    temp.remove();
+    sorted.remove();
+    console.message("%s", abort.message.c_str());
+    if (abort.show_help) console.message("%s", kHelpText);
+    status = abort.status;
+  } catch (const std::bad_alloc&) {
+    temp.remove();
+    sorted.remove();
+    console.message("\n *** Error: Out of memory ***\n");
+    status = kStatusFatal;
+  }
+  std::fflush(console.out);
+  std::fflush(console.err);
+  return status;
+}
+
+}  // namespace mox

@@ -1,0 +1,71 @@
+// geometry.h - integer trigonometry of arcs and circles, and pen distances.
+//
+// Arcs and circles are approximated by polylines with whole-degree angles,
+// counted counter-clockwise from the positive x axis with y up (angle 0 at
+// (+r, 0), angle 90 at (0, +r)).  Everything is integer arithmetic over one
+// table of sines, so every run draws the same points on every host.  The
+// arc and circle handlers, the contour engine, the pen-travel sort and the
+// polygon step check all measure with these helpers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace mox {
+
+// A plot point in coordinate units.
+struct Point {
+  int16_t x;
+  int16_t y;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// sin(i degrees) x 10000 for i = 0..90.  Rounded sines except at 3, 47, 55
+// and 83 degrees (525, 7313, 8191, 9926), which are kept as plots have
+// always been drawn with them.
+extern const std::array<int16_t, 91> SineTable;
+
+struct VectorAngle {
+  int32_t angle;   // 0..360, or 89/91/269/271 for a steep short vector
+  int16_t length;  // integer square root (see vector_angle)
+};
+
+// Angle of the vector (dx, dy) and its length as the integer square root
+// estimates it: the Newton estimate before the last one, so (3, 4) has
+// length 5 but (100, 0) has length 101 and the zero vector length 2.  A
+// vector longer than 32767 units reports length 32767; its angle is still
+// measured with the full estimate.
+VectorAngle vector_angle(int16_t dx, int16_t dy);
+
+// Offset of the point at angle a (any whole degree) on the circle of
+// radius r about the origin: each component rounded to whole units, then
+// lowered by 1, before the quadrant is applied.
+Point circle_offset(int16_t r, int32_t a);
+
+// Angular step in degrees (5, 10, 15 or 30) for an arc of radius r drawn
+// at the run scale scale_num / scale_den.
+int32_t arc_step(int16_t r, uint16_t scale_num, uint16_t scale_den);
+
+// Appends the points of the arc of radius r about centre, counter-clockwise
+// from angle a to angle b inclusive, x then y for each point.  An end not
+// beyond the start is taken one turn further, so equal angles draw a full
+// circle whose last point repeats its first.  The last step is shortened so
+// the arc ends exactly at b.
+void arc_points(std::vector<int16_t>& out, Point centre, int16_t r, int32_t a,
+                int32_t b, uint16_t scale_num, uint16_t scale_den);
+
+// |dx| + |dy| in 16 bits, as the pen-travel sort compares distances:
+// |-32768| is 32768 and the sum wraps modulo 65536; callers compare the
+// result unsigned.
+uint16_t manhattan(int16_t dx, int16_t dy);
+
+// manhattan(x2 - x1, y2 - y1) of the four consecutive words x1, y1, x2, y2,
+// the differences wrapping in 16 bits.
+uint16_t segment_manhattan(const int16_t* xy);
+
+// Length |dx| + |dy| of the edge from a to b, formed in 32 bits without
+// wrap-around, so a 40000-unit edge measures 40000 (the polygon step check).
+int32_t true_manhattan(Point a, Point b);
+
+}  // namespace mox

@@ -1,0 +1,126 @@
+// dxb_writer.cpp - DXB 1.0 items in the default 16-bit integer mode.
+//
+// Every geometric kadr reaches this file as a LINE kadr: a zero-width line
+// becomes a chain of a line and line extensions, a wide one a polyline of
+// constant width.  All numbers are written little-endian whatever the host.
+#include "output/dxb_writer.h"
+
+#include <cstring>
+#include <string>
+
+#include "driver/run_options.h"
+#include "output/plot_writer.h"
+
+namespace mox {
+
+namespace {
+constexpr uint8_t kSentinel[19] = {'A', 'u', 't', 'o', 'C', 'A', 'D', ' ', 'D', 'X',
+                                   'B', ' ', '1', '.', '0', 0x0D, 0x0A, 0x1A, 0x00};
+constexpr uint8_t kScaleFactor = 128;
+constexpr uint8_t kNewLayer = 129;
+constexpr uint8_t kLine = 1;
+constexpr uint8_t kLineExtension = 130;
+constexpr uint8_t kPolyline = 19;
+constexpr uint8_t kWidth = 134;
+constexpr uint8_t kVertex = 20;
+constexpr uint8_t kSeqend = 17;
+constexpr uint8_t kEndOfFile = 0;
+
+// A few bytes of one item, written in one call.
+struct Item {
+  uint8_t bytes[16];
+  size_t size = 0;
+  Item& byte(uint8_t b) {
+    bytes[size++] = b;
+    return *this;
+  }
+  Item& word(int16_t w) {
+    store_s16(bytes + size, w);
+    size += 2;
+    return *this;
+  }
+};
+}  // namespace
+
+void DxbWriter::start_file() {
+  if (started_) return;
+  started_ = true;
+  out_.write_output(kSentinel, sizeof kSentinel);
+}
+
+// (num x 0.025) / den in double precision, in exactly that order.
+void DxbWriter::put_scale(uint16_t scale_num, uint16_t scale_den) {
+  double s = static_cast<double>(scale_num) * 0.025;
+  s = s / static_cast<double>(scale_den);
+  uint64_t bits;
+  std::memcpy(&bits, &s, sizeof bits);
+  Item item;
+  item.byte(kScaleFactor);
+  for (int i = 0; i < 8; ++i) item.byte(static_cast<uint8_t>(bits >> (8 * i)));
+  out_.write_output(item.bytes, item.size);
+}
+
+void DxbWriter::begin(uint16_t scale_num, uint16_t scale_den) {
+  start_file();
+  put_scale(scale_num, scale_den);
+}
+
+// Anything before the first WINDOW kadr (or in a plot without one) still
+// gets the sentinel and the scale of -S, so the file opens in a reader.
+void DxbWriter::ensure_header() {
+  if (!started_) begin(options_.scale_num, options_.scale_den);
+}
+
+void DxbWriter::new_layer(uint16_t colour) {
+  ensure_header();
+  std::string name = std::to_string(colour & 0xFF);
+  Item item;
+  item.byte(kNewLayer);
+  for (char c : name) item.byte(static_cast<uint8_t>(c));
+  item.byte(0);
+  out_.write_output(item.bytes, item.size);
+}
+
+void DxbWriter::line(const KadrView& k) {
+  int32_t n = k.point_count();
+  if (n == 0) return;
+  ensure_header();
+  // A single point (a dot of a font stroke) is drawn as a line to itself,
+  // so the dot stays visible.
+  Point p0 = k.point(0);
+  Point p1 = n >= 2 ? k.point(1) : p0;
+  uint8_t width = k.w();
+  if (width != 0) {
+    Item head;
+    head.byte(kPolyline).word(0).byte(kWidth).word(width).word(width);
+    out_.write_output(head.bytes, head.size);
+    int32_t vertices = n >= 2 ? n : 2;
+    for (int32_t i = 0; i < vertices; ++i) {
+      Point p = i < n ? k.point(i) : p0;
+      Item v;
+      v.byte(kVertex).word(p.x).word(p.y);
+      out_.write_output(v.bytes, v.size);
+    }
+    Item end;
+    end.byte(kSeqend);
+    out_.write_output(end.bytes, end.size);
+    return;
+  }
+  Item first;
+  first.byte(kLine).word(p0.x).word(p0.y).word(p1.x).word(p1.y);
+  out_.write_output(first.bytes, first.size);
+  for (int32_t i = 2; i < n; ++i) {
+    Point p = k.point(i);
+    Item ext;
+    ext.byte(kLineExtension).word(p.x).word(p.y);
+    out_.write_output(ext.bytes, ext.size);
+  }
+}
+
+void DxbWriter::end() {
+  ensure_header();
+  uint8_t b = kEndOfFile;
+  out_.write_output(&b, 1);
+}
+
+}  // namespace mox

@@ -1,0 +1,60 @@
+// plot_writer.h - the two ways into the temporary output: whole kadrs
+// (queued for the pen-travel sort when they are drawing kadrs and -Q is on)
+// and raw bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "kadrs/geometry.h"
+#include "platform/console.h"
+#include "platform/file_io.h"
+#include "plot/kadr.h"
+
+namespace mox {
+
+struct RunOptions;
+
+// One queued kadr with the points by which the sort chains it.
+struct SortNode {
+  Point entry;
+  Point exit;
+  std::vector<uint8_t> kadr;  // type word, attribute word, payload
+};
+
+class PlotWriter {
+ public:
+  PlotWriter(const RunOptions& options, Console& console)
+      : options_(options), console_(console) {}
+
+  void attach(ByteSink* output) { output_ = output; }
+  ByteSink* output() const { return output_; }
+
+  // Writes one kadr of 2n + 4 bytes.  A drawing kadr (queue true) under -Q
+  // waits in the sort queue; any other kadr first empties the queue.
+  void write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point entry = {},
+                  Point exit = {});
+  void write_kadr(const KadrView& k, bool queue, Point entry = {}, Point exit = {}) {
+    write_kadr(k.bytes(), k.payload_length(), queue, entry, exit);
+  }
+  // The call with no kadr: writes out what the sort queue holds.
+  void flush() { write_kadr(nullptr, 0, false); }
+  void write_output(const uint8_t* bytes, size_t count) { output_->write(bytes, count); }
+
+  Point pen() const { return pen_; }
+  size_t queued() const { return queue_.size(); }
+
+ private:
+  void flush_sort_queue();
+  std::list<SortNode>::iterator nearest_node();
+
+  const RunOptions& options_;
+  Console& console_;
+  ByteSink* output_ = nullptr;
+  std::list<SortNode> queue_;
+  Point pen_{0, 0};
+};
+
+}  // namespace mox

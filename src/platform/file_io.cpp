@@ -1,0 +1,180 @@
+// file_io.cpp - POSIX file services behind the plot input and outputs.
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "driver/run_abort.h"
+
+namespace mox {
+
+namespace {
+constexpr size_t kBlockBytes = 1 << 16;
+}
+
+// ---- InputFile -------------------------------------------------------------
+
+InputFile::~InputFile() { close(); }
+
+bool InputFile::open(const std::string& name) {
+  close();
+  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  name_ = name;
+  buf_.resize(kBlockBytes);
+  pos_ = end_ = 0;
+  return true;
+}
+
+void InputFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = end_ = 0;
+}
+
+bool InputFile::fill() {
+  pos_ = end_ = 0;
+  for (;;) {
+    ssize_t got = ::read(fd_, buf_.data(), buf_.size());
+    if (got >= 0) {
+      end_ = got;
+      return got > 0;
+    }
+    if (errno != EINTR)
+      abort_fatal("\n *** Error: Unable to read \"" + name_ + "\" ***\n");
+  }
+}
+
+size_t InputFile::read_slow(uint8_t* dst, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    if (pos_ == end_ && !fill()) break;
+    size_t take = std::min(n - done, static_cast<size_t>(end_ - pos_));
+    std::memcpy(dst + done, buf_.data() + pos_, take);
+    pos_ += static_cast<ptrdiff_t>(take);
+    done += take;
+  }
+  return done;
+}
+
+void InputFile::seek(int64_t offset) {
+  if (lseek(fd_, offset, SEEK_SET) < 0)
+    abort_fatal("\n *** Error: Unable to read \"" + name_ + "\" ***\n");
+  pos_ = end_ = 0;
+}
+
+int64_t InputFile::length() const {
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return 0;
+  return st.st_size;
+}
+
+// ---- FileSink --------------------------------------------------------------
+
+FileSink::FileSink(int fd) : fd_(fd), buf_(kBlockBytes) {}
+
+FileSink::~FileSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileSink::write_all(const uint8_t* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    ssize_t put = ::write(fd_, bytes + done, count - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) abort_fatal(kDiskFullMessage);
+    done += static_cast<size_t>(put);
+  }
+}
+
+void FileSink::flush() {
+  size_t count = used_;
+  used_ = 0;
+  write_all(buf_.data(), count);
+}
+
+void FileSink::write(const uint8_t* bytes, size_t count) {
+  if (count > buf_.size() - used_) {
+    flush();
+    if (count >= buf_.size()) {
+      write_all(bytes, count);
+      return;
+    }
+  }
+  std::memcpy(buf_.data() + used_, bytes, count);
+  used_ += count;
+}
+
+void FileSink::close() {
+  if (fd_ < 0) return;
+  flush();
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) abort_fatal(kDiskFullMessage);
+}
+
+// ---- TempFile --------------------------------------------------------------
+
+TempFile::~TempFile() { remove(); }
+
+bool TempFile::create(const std::string& dir, const std::string& suffix) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 gen(seed());
+  std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = dir + "/.plod-";
+    for (int i = 0; i < 6; ++i) name.push_back(kLetters[pick(gen)]);
+    name += suffix;
+    // O_EXCL never follows an existing file or link: the name is ours alone.
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      path_ = name;
+      fd_ = fd;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+int TempFile::take_fd() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+bool TempFile::rename_to(const std::string& target) {
+  if (path_.empty()) return false;
+  if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+  path_.clear();
+  return true;
+}
+
+void TempFile::remove() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
+}
+
+std::string directory_of(const std::string& name) {
+  size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+}  // namespace mox

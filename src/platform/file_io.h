@@ -1,0 +1,113 @@
+// file_io.h - buffered plot input, byte sinks for the outputs, temporary files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mox {
+
+// A file read in large blocks; the kadr reader takes it a unit at a time.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Opens a regular file for reading; false if it cannot be read as one.
+  bool open(const std::string& name);
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  const std::string& name() const { return name_; }
+
+  // Copies up to n bytes; fewer only at the end of the file.  A read error
+  // ends the run (it is never mistaken for the end of the plot).
+  size_t read(uint8_t* dst, size_t n) {
+    if (n <= static_cast<size_t>(end_ - pos_)) {
+      for (size_t i = 0; i < n; ++i) dst[i] = buf_[pos_ + i];
+      pos_ += n;
+      return n;
+    }
+    return read_slow(dst, n);
+  }
+  void seek(int64_t offset);
+  int64_t length() const;
+
+ private:
+  size_t read_slow(uint8_t* dst, size_t n);
+  bool fill();
+
+  int fd_ = -1;
+  std::string name_;
+  std::vector<uint8_t> buf_;
+  ptrdiff_t pos_ = 0;
+  ptrdiff_t end_ = 0;
+};
+
+// Where an output's bytes go.  A short write ends the run with Disk FULL.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(const uint8_t* bytes, size_t count) = 0;
+};
+
+// Collects the bytes in memory (tests, and the table of a later step).
+class MemorySink : public ByteSink {
+ public:
+  void write(const uint8_t* bytes, size_t count) override {
+    data.insert(data.end(), bytes, bytes + count);
+  }
+  std::vector<uint8_t> data;
+};
+
+// A buffered sink on an open file descriptor that it owns.
+class FileSink : public ByteSink {
+ public:
+  explicit FileSink(int fd);
+  ~FileSink() override;
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  void write(const uint8_t* bytes, size_t count) override;
+  // Writes what is buffered and closes the file; a failure is Disk FULL.
+  void close();
+
+ private:
+  void flush();
+  void write_all(const uint8_t* bytes, size_t count);
+
+  int fd_;
+  std::vector<uint8_t> buf_;
+  size_t used_ = 0;
+};
+
+// A temporary file created exclusively, under a unique name, in a given
+// directory, with the permissions of a new file (0666 less the umask).  It
+// is removed when the object dies, unless it was renamed into place.
+class TempFile {
+ public:
+  TempFile() = default;
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Creates dir/.plod-XXXXXX<suffix>; false if no such file can be made.
+  bool create(const std::string& dir, const std::string& suffix);
+  // Hands the open descriptor over (to a FileSink); the name stays ours.
+  int take_fd();
+  const std::string& path() const { return path_; }
+  // Atomically replaces target by this file; false if the rename fails.
+  bool rename_to(const std::string& target);
+  void remove();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The directory part of a file name, "." when it has none.
+std::string directory_of(const std::string& name);
+
+}  // namespace mox

@@ -1,0 +1,12 @@
+// convert.h - the main pass over the plot input.
+#pragma once
+
+namespace mox {
+
+struct Run;
+
+// Reads every kadr of the input, checks it and hands it to its handler;
+// after the last one finishes the contours and the output.
+void convert_kadrs(Run& run);
+
+}  // namespace mox

@@ -1,0 +1,120 @@
+// kadr.h - the kadr layout, the KadrBuffer and the views handlers work on.
+//
+// A kadr is a type word, an attribute word (low byte t, high byte w) and
+// payload words.  The KadrBuffer holds, from offset 0, the kadr just read,
+// the read-ahead header of the next one and, behind them, the generated
+// kadrs of the handlers.  It grows when a kadr needs more room, so handlers
+// address kadrs by their offset (KadrView), never by a pointer that a
+// growth could leave dangling.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "kadrs/geometry.h"
+#include "plot/word16.h"
+
+namespace mox {
+
+// The longest payload, in words, that a kadr of the plot file may have.
+constexpr int32_t kMaxPayloadWords = 32767;
+
+class KadrBuffer {
+ public:
+  KadrBuffer() : bytes_(8192) {}
+
+  // Makes the buffer at least `end` bytes long, keeping its contents.
+  void reserve(size_t end) {
+    if (end > bytes_.size()) bytes_.resize(std::max(end, 2 * bytes_.size()));
+  }
+  size_t size() const { return bytes_.size(); }
+  uint8_t* data() { return bytes_.data(); }
+  const uint8_t* data() const { return bytes_.data(); }
+
+  uint16_t u16(size_t at) const { return load_u16(&bytes_[at]); }
+  int16_t s16(size_t at) const { return load_s16(&bytes_[at]); }
+  void put(size_t at, uint16_t v) { store_u16(&bytes_[at], v); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// One kadr in the KadrBuffer: its offset and its payload length in words.
+class KadrView {
+ public:
+  KadrView(KadrBuffer& buf, size_t at, int32_t payload_length)
+      : buf_(&buf), at_(at), n_(payload_length) {}
+
+  size_t at() const { return at_; }
+  int32_t payload_length() const { return n_; }
+  int32_t point_count() const { return n_ / 2; }
+  // Bytes of the whole kadr, header included.
+  size_t byte_length() const { return 2 * static_cast<size_t>(n_) + 4; }
+  // Valid until the buffer next grows: hand it on at once.
+  const uint8_t* bytes() const { return buf_->data() + at_; }
+  // True for the kadr read from the plot file (at the start of the buffer).
+  bool is_read_kadr() const { return at_ == 0; }
+
+  uint16_t type() const { return buf_->u16(at_); }
+  uint16_t attr() const { return buf_->u16(at_ + 2); }
+  uint8_t t() const { return static_cast<uint8_t>(attr()); }
+  uint8_t w() const { return static_cast<uint8_t>(attr() >> 8); }
+  void set_attr(uint16_t v) { buf_->put(at_ + 2, v); }
+
+  int16_t word(int32_t i) const { return buf_->s16(word_at(i)); }
+  uint16_t uword(int32_t i) const { return buf_->u16(word_at(i)); }
+  void set_word(int32_t i, int16_t v) { buf_->put(word_at(i), static_cast<uint16_t>(v)); }
+
+  // Point i: payload words 2i and 2i + 1.
+  Point point(int32_t i) const { return {word(2 * i), word(2 * i + 1)}; }
+  void set_point(int32_t i, Point p) {
+    set_word(2 * i, p.x);
+    set_word(2 * i + 1, p.y);
+  }
+  // The ends of the polyline; (0, 0) for a kadr without points.
+  Point first_point() const { return point_count() ? point(0) : Point{0, 0}; }
+  Point last_point() const { return point_count() ? point(point_count() - 1) : Point{0, 0}; }
+
+ private:
+  size_t word_at(int32_t i) const { return at_ + 4 + 2 * static_cast<size_t>(i); }
+
+  KadrBuffer* buf_;
+  size_t at_;
+  int32_t n_;
+};
+
+// Builds a generated kadr at the write cursor of the OutKadrBuffer,
+// growing the buffer as needed; the cursor itself is not moved.
+class KadrBuilder {
+ public:
+  KadrBuilder(KadrBuffer& buf, size_t at) : buf_(&buf), at_(at) { buf.reserve(at + 4); }
+
+  void header(uint16_t type, uint16_t attr) {
+    buf_->put(at_, type);
+    buf_->put(at_ + 2, attr);
+    n_ = 0;
+  }
+  void push(int16_t w) {
+    size_t pos = at_ + 4 + 2 * static_cast<size_t>(n_);
+    buf_->reserve(pos + 2);
+    buf_->put(pos, static_cast<uint16_t>(w));
+    ++n_;
+  }
+  void push(Point p) {
+    push(p.x);
+    push(p.y);
+  }
+  // Drops the payload, keeping the header for the next group.
+  void clear_payload() { n_ = 0; }
+  int32_t payload_length() const { return n_; }
+  KadrView view() const { return KadrView(*buf_, at_, n_); }
+
+ private:
+  KadrBuffer* buf_;
+  size_t at_;
+  int32_t n_ = 0;
+};
+
+}  // namespace mox

@@ -1,0 +1,86 @@
+// disk_full_test.cpp - a short write of any output ends the run with
+// "Disk FULL", status 255, no temporary file left and the old output whole.
+// The full disk is a file-size limit in a child process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "driver/run_sequence.h"
+#include "support/run_harness.h"
+
+namespace mox::test {
+namespace {
+
+struct ChildResult {
+  int status;
+  std::string err;
+};
+
+// Runs the processor in a child whose files may not grow beyond `limit`.
+ChildResult run_with_file_limit(const std::vector<std::string>& args, rlim_t limit) {
+  int pipe_fd[2];
+  if (pipe(pipe_fd) != 0) return {-1, ""};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_fd[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit rl{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    FILE* err = fdopen(pipe_fd[1], "w");
+    FILE* out = std::fopen("/dev/null", "w");
+    FILE* in = std::fopen("/dev/null", "r");
+    Console console{out, err, in};
+    int status = run_mox10(args, console);
+    std::fflush(err);
+    _exit(status);
+  }
+  close(pipe_fd[1]);
+  std::string err;
+  char buf[512];
+  ssize_t got;
+  while ((got = read(pipe_fd[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(got));
+  close(pipe_fd[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, err};
+}
+
+std::string big_plot(int flashes) {
+  std::string text = "WINDOW 0 0 30000 30000 0 1 0 0\nCOLOR c=1\n";
+  for (int i = 0; i < flashes; ++i)
+    text += "FLSH apr=1 " + std::to_string(i % 30000) + ",5\n";
+  return text;
+}
+
+TEST(DiskFull, ShortWritesEndTheRunAndKeepTheOldOutput) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", big_plot(50000));  // 600 KB
+  dir.write_text("out.plt", "old output");
+  // Plain output, the colour-collected copy, and the DXB file.
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"in.plt", "out.plt"}, {"in.plt", "out.plt", "-Q"}, {"in.plt", "out.plt", "-A"}}) {
+    ChildResult r = run_with_file_limit(args, 100000);
+    EXPECT_EQ(r.status, 255) << args.back();
+    const std::string full = "\n\n *** Error: Disk FULL ***\n";
+    ASSERT_GE(r.err.size(), full.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - full.size()), full) << args.back();
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.plt", "out.plt"})) << args.back();
+    std::vector<uint8_t> old = dir.read("out.plt");
+    EXPECT_EQ(std::string(old.begin(), old.end()), "old output");
+  }
+}
+
+TEST(DiskFull, RunWithinTheLimitCompletes) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", big_plot(10));
+  ChildResult r = run_with_file_limit({"in.plt", "out.plt", "-Q"}, 100000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir.read("out.plt"), plot_bytes(big_plot(10)));
+}
+
+}  // namespace
+}  // namespace mox::test

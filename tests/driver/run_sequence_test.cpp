@@ -1,0 +1,203 @@
+// run_sequence_test.cpp - whole runs: words, names, messages, exit statuses,
+// the temporary output and the replacement of the output file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "driver/command_line.h"
+#include "support/run_harness.h"
+
+namespace mox::test {
+namespace {
+
+constexpr const char* kSmallPlot =
+    "WINDOW 0 0 1000 1000 0 1 0 0\n"
+    "COLOR c=1\n"
+    "FLSH apr=3 10,10 20,20\n";
+
+std::string summary(const std::string& in, const std::string& out, const std::string& options) {
+  return "\n\n   Converted \"" + in + "\" to \"" + out + "\"\n (options: " + options + ") ...\n";
+}
+
+const std::string kCompleted = "\r         ... completed\n";
+const std::string kCommandLineError = "\n *** Delected errors in command line ***\n\n";
+
+TEST(RunSequence, HelpTextEndsTheRunWithStatusZero) {
+  ScratchDir dir;
+  RunResult r = run_mox({"-H", "-O"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, std::string(kBannerText) + kHelpText);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(RunSequence, HelpTextHasItsTwentyThreeLines) {
+  std::string help = kHelpText;
+  EXPECT_EQ(std::count(help.begin(), help.end(), '\n'), 23);
+  EXPECT_NE(help.find("\n    MOX10 test.plt -Q -S4 -Cmox13.cfg\n"), std::string::npos);
+}
+
+TEST(RunSequence, CommandLineErrorsPrintTheMessageAndHelpWithStatusOne) {
+  ScratchDir dir;
+  dir.write_plot("a.plt", kSmallPlot);
+  const std::vector<std::vector<std::string>> cases = {
+      {"a.plt", "-O"},          {"a.plt", "-x"},        {"a.plt", "-"},
+      {"a.plt", "/"},           {"a.plt", "b", "c"},    {"a.plt", "-S0.5"},
+      {"a.plt", "-S"},          {"-O", "-H"},           {"a.plt", "-S1.0000000000000000"},
+  };
+  for (const auto& args : cases) {
+    RunResult r = run_mox(args);
+    EXPECT_EQ(r.status, 1) << args.back();
+    EXPECT_NE(r.err.find(kCommandLineError + kHelpText), std::string::npos) << args.back();
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.plt"}) << args.back();
+  }
+  for (const char* letter : {"B", "E", "G", "I", "L", "P", "U", "W", "X", "Y"})
+    EXPECT_EQ(run_mox({"a.plt", std::string("-") + letter}).status, 1) << letter;
+}
+
+TEST(RunSequence, MissingInputIsReportedWithHelp) {
+  ScratchDir dir;
+  RunResult r = run_mox({"nothing.plt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, std::string(kBannerText) + "\n *** Input file open error ***\n\n" + kHelpText);
+  // A directory cannot be read as a plot either.
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(run_mox({"folder"}).status, 1);
+}
+
+TEST(RunSequence, PlainRunReplacesTheInputAndReportsCompletion) {
+  ScratchDir dir;
+  dir.write_plot("board.plt", kSmallPlot);
+  RunResult r = run_mox({"board"});  // ".plt" is tried when the name alone fails
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, std::string(kBannerText) + summary("board.plt", "board.plt", "Scale 1/1, Normal") +
+                       kCompleted);
+  EXPECT_EQ(dir.read("board.plt"), plot_bytes(kSmallPlot));
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"board.plt"});
+}
+
+TEST(RunSequence, SummaryNamesTheOptions) {
+  ScratchDir dir;
+  dir.write_plot("t.plt", kSmallPlot);
+  RunResult r = run_mox({"t.plt", "o.plt", "-r", "/m", "-Q"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find(summary("t.plt", "o.plt", "Scale 1/1, Rotated, Mirror X, Sort")),
+            std::string::npos);
+}
+
+TEST(RunSequence, FractionalScaleIsRoundedExceptForDxb) {
+  ScratchDir dir;
+  dir.write_plot("t.plt", kSmallPlot);
+  RunResult plot = run_mox({"t.plt", "-s2.5"});
+  EXPECT_EQ(plot.err, std::string(kBannerText) +
+                          "\n *** Warning:  Fractional scale factor arrounded ***\n" +
+                          summary("t.plt", "t.plt", "Scale 2/1, Normal") + kCompleted);
+  RunResult dxb = run_mox({"t.plt", "-S2.5", "-A"});
+  EXPECT_NE(dxb.err.find(summary("t.plt", "t.dxb", "Scale 25/10, Normal")), std::string::npos);
+  EXPECT_TRUE(dir.exists("t.dxb"));
+}
+
+TEST(RunSequence, DerivedNamesCutAtTheFirstDotOfTheFileName) {
+  ScratchDir dir;
+  std::filesystem::create_directory("work");
+  std::filesystem::create_directory("work/sub");
+  dir.write_plot("work/board.plt", kSmallPlot);
+  dir.write_plot("board.v2.plt", kSmallPlot);
+  {
+    std::filesystem::current_path("work/sub");
+    RunResult r = run_mox({"../board.plt", "-A"});
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(dir.exists("work/board.dxb"));
+  }
+  EXPECT_EQ(run_mox({"board.v2.plt", "-F", "-A"}).status, 0);
+  EXPECT_TRUE(dir.exists("board.pcp"));  // -F wins over -A
+  EXPECT_EQ(run_mox({"board.v2.plt", "plain"}).status, 0);
+  EXPECT_EQ(dir.read("plain"), plot_bytes(kSmallPlot));  // used without extension
+  EXPECT_EQ(run_mox({"board.v2.plt"}).status, 0);
+  EXPECT_TRUE(dir.exists("board.plt"));
+}
+
+TEST(RunSequence, AbsolutePathsAreFileNames) {
+  ScratchDir dir;
+  dir.write_plot("abs.plt", kSmallPlot);
+  std::string in = dir.path() + "/abs.plt";
+  std::string out = dir.path() + "/copy.plt";
+  RunResult r = run_mox({in, out, "/Q"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("copy.plt"), plot_bytes(kSmallPlot));
+  EXPECT_NE(r.err.find("Sort)"), std::string::npos);
+}
+
+TEST(RunSequence, PromptTakesATypedLineWhenNoInputIsNamed) {
+  ScratchDir dir;
+  dir.write_plot("p.plt", kSmallPlot);
+  RunResult r = run_mox({"-Q"}, "-R\np.plt out.plt\n");
+  EXPECT_EQ(r.status, 0);
+  const std::string prompt = "\n\nPlot filename: ";
+  EXPECT_EQ(r.err.substr(0, std::string(kBannerText).size() + 2 * prompt.size()),
+            std::string(kBannerText) + prompt + prompt);
+  EXPECT_NE(r.err.find(summary("p.plt", "out.plt", "Scale 1/1, Rotated, Sort")),
+            std::string::npos);
+  EXPECT_TRUE(dir.exists("out.plt"));
+}
+
+TEST(RunSequence, EmptyLineOrEndOfInputAtThePromptEndsWithStatusZero) {
+  ScratchDir dir;
+  for (const char* typed : {"\n", ""}) {
+    RunResult r = run_mox({}, typed);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, std::string(kBannerText) + "\n\nPlot filename: ");
+  }
+}
+
+TEST(RunSequence, TypedLinesHaveNoWordOrLengthLimit) {
+  ScratchDir dir;
+  std::string name(200, 'n');
+  dir.write_plot(name + ".plt", kSmallPlot);
+  std::string line = "-Q -Q -Q -Q -Q -Q -Q -Q -Q -Q -Q -Q " + name + "\tout.plt\n";
+  RunResult r = run_mox({}, line);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(dir.exists("out.plt"));
+}
+
+TEST(RunSequence, WordsInsideOneArgumentAreSplitAtBlanks) {
+  ScratchDir dir;
+  dir.write_plot("w.plt", kSmallPlot);
+  RunResult r = run_mox({"w.plt  \t o.plt -Q"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(dir.exists("o.plt"));
+}
+
+TEST(RunSequence, UncreatableTemporaryFileLeavesTheOutputAlone) {
+  ScratchDir dir;
+  dir.write_plot("t.plt", kSmallPlot);
+  RunResult r = run_mox({"t.plt", "missing/dir/out.plt"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err.substr(r.err.size() - std::string(" *** Error: Unable to create temporary file ***\n").size()),
+            " *** Error: Unable to create temporary file ***\n");
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.plt"});
+}
+
+TEST(RunSequence, UnreplaceableOutputIsAFatalErrorThatKeepsEverythingElse) {
+  ScratchDir dir;
+  dir.write_plot("t.plt", kSmallPlot);
+  std::filesystem::create_directory("out.plt");
+  dir.write_text("out.plt/keep", "x");
+  RunResult r = run_mox({"t.plt", "out.plt"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.err.find("out.plt"), std::string::npos);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"out.plt", "t.plt"}));
+}
+
+TEST(RunSequence, EmptyInputGivesAnEmptyOutput) {
+  ScratchDir dir;
+  dir.write_text("e.plt", "");
+  EXPECT_EQ(run_mox({"e.plt", "o.plt", "-Q"}).status, 0);
+  EXPECT_TRUE(dir.exists("o.plt"));
+  EXPECT_TRUE(dir.read("o.plt").empty());
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"e.plt", "o.plt"}));
+}
+
+}  // namespace
+}  // namespace mox::test
