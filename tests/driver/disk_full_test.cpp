@@ -49,16 +49,19 @@ ChildResult run_with_file_limit(const std::vector<std::string>& args, rlim_t lim
   return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, err};
 }
 
-std::string big_plot(int flashes) {
+// Flashes (kept in plot output) and as many tracks (what DXB output writes).
+std::string big_plot(int kadrs) {
   std::string text = "WINDOW 0 0 30000 30000 0 1 0 0\nCOLOR c=1\n";
-  for (int i = 0; i < flashes; ++i)
-    text += "FLSH apr=1 " + std::to_string(i % 30000) + ",5\n";
+  for (int i = 0; i < kadrs; ++i) {
+    std::string x = std::to_string(i % 30000);
+    text += "FLSH apr=1 " + x + ",5\nLINE " + x + ",5 " + x + ",50\n";
+  }
   return text;
 }
 
 TEST(DiskFull, ShortWritesEndTheRunAndKeepTheOldOutput) {
   ScratchDir dir;
-  dir.write_plot("in.plt", big_plot(50000));  // 600 KB
+  dir.write_plot("in.plt", big_plot(50000));  // 1.4 MB
   dir.write_text("out.plt", "old output");
   // Plain output, the colour-collected copy, and the DXB file.
   for (const auto& args : std::vector<std::vector<std::string>>{

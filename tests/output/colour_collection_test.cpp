@@ -110,7 +110,8 @@ TEST(ColourCollection, ReplacesTheInputByTheCopy) {
   EXPECT_EQ(in.name(), sorted.path());
   EXPECT_NE(sorted.path().find(".srt"), std::string::npos);
   std::vector<uint8_t> copy(40);
-  EXPECT_EQ(in.read(copy.data(), copy.size()), 32u);
+  // 32 bytes read, 28 copied: the second COLOR c=2 is left out.
+  EXPECT_EQ(in.read(copy.data(), copy.size()), 28u);
   sorted.remove();
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.plt"});
 }

@@ -56,13 +56,13 @@ TEST(Dispatch, MirrorAndRotationMovePointsInPlace) {
   } cases[] = {
       {{}, "FLSH 100,50"},
       {{"-M"}, "FLSH 900,50"},
-      {{"-R"}, "FLSH 450,100"},
-      {{"-M", "-R"}, "FLSH 450,900"},
+      {{"-R"}, "FLSH or=1 450,100"},  // rotation also turns the aperture
+      {{"-M", "-R"}, "FLSH or=1 450,900"},
   };
   for (const auto& c : cases) {
     Pass p = pass(std::string(kWindow) + "FLSH 100,50\n", c.options);
     std::vector<uint8_t> expected = plot_bytes(std::string(kWindow) + c.written + "\n");
-    // The window and flash attribute are checked elsewhere: compare the flash.
+    // The window words are checked elsewhere: compare the flash.
     ASSERT_EQ(p.output.size(), expected.size());
     EXPECT_TRUE(std::equal(p.output.end() - 8, p.output.end(), expected.end() - 8))
         << c.written;
@@ -91,7 +91,7 @@ TEST(Dispatch, UnknownKadrsAreReportedWithTheirPosition) {
   EXPECT_NE(p.result.err.find("\n *** UNKNOWN KADR (8123 502) ***: [pos 24, len 8]\n"),
             std::string::npos);
   EXPECT_EQ(p.output, plot_bytes("WINDOW 0 0 10 10\nCOLOR c=1\n"));
-  Pass first = pass("0x0000 0\n");
+  Pass first = pass("0x0000 0,0\n");
   EXPECT_NE(first.result.err.find("(0 0) ***: [pos 0, len 8]"), std::string::npos);
   EXPECT_EQ(first.result.status, 0);
 }

@@ -40,7 +40,7 @@ TEST(KadrReader, FramesKadrsAtTypeWords) {
       {"LINE 0x8300,0 1,1", {6}},
       {"0x0000 0,0\nCOLOR c=1", {4, 2}},                // the first unit always begins one
       {"COLOR c=1\nBYTES 1 2", {2}},                    // a short last unit is ignored
-      {"COLOR c=1\n0x0000 0\nBYTES 1 2", {4}},         // 10 bytes: two units
+      {"COLOR c=1\n0x0000\nBYTES 1 2", {4}},           // 10 bytes: two units
       {"COLOR c=1\nBYTES 1 2 3 4 5 6 7", {4}},
   };
   for (const auto& c : cases) EXPECT_EQ(frame(plot_bytes(c.text)), c.lengths) << c.text;
