@@ -34,6 +34,13 @@ TEST(KeyWait, ReadsOneKeyWithoutEchoAndRestoresTheTerminal) {
 
   // A key typed before the wait is dropped; the wait ends with the next key.
   ASSERT_EQ(write(master, "x", 1), 1);
+  // The terminal takes typed keys in asynchronously: its echo shows that
+  // "x" is in the input queue before the wait starts.
+  pollfd echo{master, POLLIN, 0};
+  ASSERT_EQ(poll(&echo, 1, 5000), 1);
+  char echoed = 0;
+  ASSERT_EQ(read(master, &echoed, 1), 1);
+  EXPECT_EQ(echoed, 'x');
   std::thread typist([&] {
     usleep(200000);
     (void)!write(master, "k", 1);
@@ -41,8 +48,7 @@ TEST(KeyWait, ReadsOneKeyWithoutEchoAndRestoresTheTerminal) {
   EXPECT_TRUE(wait_for_key(slave));
   typist.join();
 
-  // Nothing was echoed back to the terminal's screen side but the first key
-  // (typed while the terminal still echoed), and nothing is left unread.
+  // The awaited key was not echoed, and nothing is left unread.
   pollfd p{slave, POLLIN, 0};
   EXPECT_EQ(poll(&p, 1, 0), 0);
   std::string screen;
