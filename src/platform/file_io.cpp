@@ -106,6 +106,7 @@ void FileSink::flush() {
 }
 
 void FileSink::write(const uint8_t* bytes, size_t count) {
+  if (count == 0) return;  // an empty kadr list may hand no bytes at all
   if (count > buf_.size() - used_) {
     flush();
     if (count >= buf_.size()) {

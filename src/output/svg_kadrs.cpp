@@ -1,0 +1,122 @@
+// svg_kadrs.cpp - kadr payloads turned into shapes: polylines for lines,
+// arcs, circles and rectangle outlines; polygons for fills and voids.
+//
+// Arcs and circles are drawn through arc_points at scale 1/1, exactly the
+// points the processor gives them when it turns them into LINE kadrs.
+#include "output/svg_kadrs.h"
+
+#include <string_view>
+
+#include "plot/kadr_types.h"
+#include "plot/word16.h"
+
+namespace mox {
+
+namespace {
+
+// Words [first, first + count) of the payload.
+void copy_words(KadrView k, int32_t first, int32_t count, std::vector<int16_t>& out) {
+  out.clear();
+  for (int32_t i = 0; i < count; ++i) out.push_back(k.word(first + i));
+}
+
+Point group_point(KadrView k, int32_t group_start, int32_t offset) {
+  return {k.word(group_start + offset), k.word(group_start + offset + 1)};
+}
+
+void draw_arc_3_groups(KadrView k, SvgShapes& shapes, std::vector<int16_t>& xy) {
+  for (int32_t g = 0; g + 6 <= k.payload_length(); g += 6) {
+    const Point c = group_point(k, g, 0), start = group_point(k, g, 2), end = group_point(k, g, 4);
+    // The radius is the distance of the start point; the end point gives
+    // only the end angle.
+    const VectorAngle a = vector_angle(sub16(start.x, c.x), sub16(start.y, c.y));
+    const VectorAngle b = vector_angle(sub16(end.x, c.x), sub16(end.y, c.y));
+    xy.clear();
+    arc_points(xy, c, a.length, a.angle, b.angle, 1, 1);
+    shapes.polyline(xy, k.w(), k.t() != 0);
+  }
+}
+
+void draw_arc_groups(KadrView k, SvgShapes& shapes, std::vector<int16_t>& xy) {
+  for (int32_t g = 0; g + 6 <= k.payload_length(); g += 6) {
+    xy.clear();
+    arc_points(xy, group_point(k, g, 0), k.word(g + 2), k.word(g + 4), k.word(g + 5), 1, 1);
+    shapes.polyline(xy, k.w(), k.t() != 0);
+  }
+}
+
+// CIRC groups are 6 words, CVOID groups 4; both are full circles.
+void draw_circle_groups(KadrView k, int32_t group_words, bool cut_out, SvgShapes& shapes,
+                        std::vector<int16_t>& xy) {
+  for (int32_t g = 0; g + group_words <= k.payload_length(); g += group_words) {
+    xy.clear();
+    arc_points(xy, group_point(k, g, 0), k.word(g + 2), 0, 360, 1, 1);
+    if (cut_out)
+      shapes.polygon(xy, true);
+    else
+      shapes.polyline(xy, k.w(), k.t() != 0);
+  }
+}
+
+// The closed outline the processor makes of a RECT: five points.
+void draw_rect_groups(KadrView k, SvgShapes& shapes, std::vector<int16_t>& xy) {
+  for (int32_t g = 0; g + 4 <= k.payload_length(); g += 4) {
+    const Point a = group_point(k, g, 0), b = group_point(k, g, 2);
+    xy.assign({a.x, a.y, a.x, b.y, b.x, b.y, b.x, a.y, a.x, a.y});
+    shapes.polyline(xy, k.w(), k.t() != 0);
+  }
+}
+
+void draw_frec_groups(KadrView k, SvgShapes& shapes) {
+  for (int32_t g = 0; g + 4 <= k.payload_length(); g += 4)
+    shapes.box(group_point(k, g, 0), group_point(k, g, 2));
+}
+
+// Position, orientation word, height and justification bytes, then the
+// string up to its zero byte or the end of the kadr.
+void draw_text(KadrView k, SvgShapes& shapes) {
+  const uint8_t* b = k.bytes();
+  SvgText t;
+  t.at = k.point(0);
+  t.quarter_turns = b[8] & 0x03;
+  t.mirrored = (b[8] & 0x04) != 0;
+  t.height = int32_t{b[9]} + 128 * int32_t{b[10]};
+  t.vertical = b[11] & 0x07;
+  t.horizontal = (b[11] >> 3) & 0x07;
+  const size_t room = k.byte_length() - 12;
+  size_t n = 0;
+  while (n < room && b[12 + n] != 0) ++n;
+  t.cp866 = std::string_view(reinterpret_cast<const char*>(b + 12), n);
+  shapes.text(t);
+}
+
+}  // namespace
+
+void draw_kadr(KadrView k, SvgShapes& shapes, std::vector<int16_t>& scratch) {
+  const int32_t n = k.payload_length();
+  switch (k.type()) {
+    case kadr::LINE:
+      copy_words(k, 0, n, scratch);
+      shapes.polyline(scratch, k.w(), k.t() != 0);
+      break;
+    case kadr::POLY:
+    case kadr::PVOID:
+      copy_words(k, 0, n, scratch);
+      shapes.polygon(scratch, k.type() == kadr::PVOID);
+      break;
+    case kadr::FLSH:
+      copy_words(k, 0, n, scratch);
+      shapes.flash(k.t(), k.w() & 0x03, scratch);
+      break;
+    case kadr::ARC_3: draw_arc_3_groups(k, shapes, scratch); break;
+    case kadr::ARC: draw_arc_groups(k, shapes, scratch); break;
+    case kadr::CIRC: draw_circle_groups(k, 6, false, shapes, scratch); break;
+    case kadr::CVOID: draw_circle_groups(k, 4, true, shapes, scratch); break;
+    case kadr::RECT: draw_rect_groups(k, shapes, scratch); break;
+    case kadr::FREC: draw_frec_groups(k, shapes); break;
+    case kadr::TEXT: draw_text(k, shapes); break;
+    default: break;
+  }
+}
+
+}  // namespace mox

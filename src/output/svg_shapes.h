@@ -1,0 +1,82 @@
+// svg_shapes.h - the SVG markup of the shapes a plot draws.
+//
+// Coordinates are written as whole plot units with y negated, so the
+// picture has y pointing up as the plot does; strokes and fills take the
+// colour of their group (currentColor), voids the background colour.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kadrs/geometry.h"
+
+namespace mox {
+
+// What is drawn, in plot coordinates (y up), widened by half line widths.
+struct SvgBounds {
+  int32_t xmin = INT32_MAX;
+  int32_t ymin = INT32_MAX;
+  int32_t xmax = INT32_MIN;
+  int32_t ymax = INT32_MIN;
+
+  bool empty() const { return xmin > xmax; }
+  void add(int32_t x, int32_t y, int32_t margin = 0) {
+    if (x - margin < xmin) xmin = x - margin;
+    if (y - margin < ymin) ymin = y - margin;
+    if (x + margin > xmax) xmax = x + margin;
+    if (y + margin > ymax) ymax = y + margin;
+  }
+  void add(const SvgBounds& b) {
+    if (b.empty()) return;
+    add(b.xmin, b.ymin);
+    add(b.xmax, b.ymax);
+  }
+};
+
+// A TEXT kadr as it is to be shown.
+struct SvgText {
+  Point at;
+  uint8_t quarter_turns = 0;  // counter-clockwise
+  bool mirrored = false;      // in the text's own x direction
+  int32_t height = 0;         // of the capitals, in plot units
+  uint8_t vertical = 2;       // 1 top, 3 centre, anything else bottom
+  uint8_t horizontal = 4;     // 3 centre, 5 right, anything else left
+  std::string_view cp866;     // the string, code page 866, no terminator
+};
+
+// Appends one element per call to `out` and widens `bounds` by it.
+class SvgShapes {
+ public:
+  SvgShapes(std::string& out, SvgBounds& bounds) : out_(out), bounds_(bounds) {}
+
+  // Polyline through the points xy (x, y words): stroke of width w plot
+  // units with square caps and mitred joins (from the group); width 0 is a
+  // hairline (class "hairline") of one pixel at any zoom.  Line types
+  // other than solid are dashed.
+  void polyline(const std::vector<int16_t>& xy, uint8_t width, bool dashed);
+  // Closed polygon: filled in the group colour, or a void in the background.
+  void polygon(const std::vector<int16_t>& xy, bool cut_out);
+  // Filled rectangle between two opposite corners.
+  void box(Point a, Point b);
+  // A marker at each point, the aperture in the tooltip.
+  void flash(uint8_t aperture, uint8_t orientation, const std::vector<int16_t>& xy);
+  void text(const SvgText& t);
+
+ private:
+  void points(const std::vector<int16_t>& xy, int32_t margin);
+
+  std::string& out_;
+  SvgBounds& bounds_;
+};
+
+// Decimal digits of v appended to out.
+void append_int(std::string& out, int64_t v);
+// Code page 866 text as UTF-8, escaped for XML; control bytes are dropped.
+void append_cp866_escaped(std::string& out, std::string_view cp866);
+// UTF-8 text escaped for XML.
+void append_escaped(std::string& out, std::string_view text);
+
+}  // namespace mox

@@ -1,0 +1,98 @@
+// svg_tool_test.cpp - the plt2svg program: its files, messages and exit
+// statuses.  It runs the built program beside the processor, and is
+// skipped when that has not been built.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/run_harness.h"
+
+namespace mox::test {
+namespace {
+
+std::string tool_path() {
+  return (std::filesystem::path(MOX10_BINARY).parent_path() / "plt2svg").string();
+}
+
+struct ToolRun {
+  int status;
+  std::string err;
+  std::string out;
+};
+
+ToolRun run_tool(const ScratchDir& dir, const std::string& args) {
+  const std::string cmd = "'" + tool_path() + "' " + args + " >tool.out 2>tool.err";
+  const int raw = std::system(cmd.c_str());
+  ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, {}};
+  auto text = [&](const char* name) {
+    std::vector<uint8_t> b = dir.read(name);
+    return std::string(b.begin(), b.end());
+  };
+  r.err = text("tool.err");
+  r.out = text("tool.out");
+  return r;
+}
+
+class SvgTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(tool_path())) GTEST_SKIP() << "plt2svg not built";
+  }
+  ScratchDir dir;
+};
+
+TEST_F(SvgTool, WritesThePictureBesideThePlotOrToStandardOutput) {
+  dir.write_plot("board.plt", "WINDOW 0 0 100 100 0 1 0 0\nCOLOR c=1\nLINE w=2 0,0 50,50\n");
+  ToolRun r = run_tool(dir, "board.plt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_TRUE(dir.exists("board.svg"));
+  const std::vector<uint8_t> svg = dir.read("board.svg");
+  EXPECT_NE(std::string(svg.begin(), svg.end()).find("<polyline points=\"0,0 50,-50\""),
+            std::string::npos);
+
+  r = run_tool(dir, "--width 200 board.plt -");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("width=\"200\""), std::string::npos);
+}
+
+TEST_F(SvgTool, StatusOneForBadUsageAndUnreadableOrForeignInput) {
+  dir.write_text("letter.txt", "Dear reader, this is no plot at all.\n");
+  const struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"", "no input file"},
+      {"--width x a.plt", "bad width"},
+      {"missing.plt", "missing.plt: No such file"},
+      {".", "is a directory"},
+      {"letter.txt", "not a plot file"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = run_tool(dir, c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+  }
+  EXPECT_FALSE(dir.exists("letter.txt.svg"));
+  EXPECT_FALSE(dir.exists("missing.svg"));
+
+  ToolRun help = run_tool(dir, "-h");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: plt2svg"), std::string::npos);
+}
+
+TEST_F(SvgTool, WarningsGoToTheErrorStreamAndThePictureIsStillMade) {
+  dir.write_plot("odd.plt", "LINE 0,0 1,1\n0x8123 1 2\n0x8123 1 2\nBYTES 7");
+  ToolRun r = run_tool(dir, "odd.plt pic.svg");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(dir.exists("pic.svg"));
+  EXPECT_NE(r.err.find("plt2svg: odd.plt: skipped 2 kadrs of unknown type"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("the last 1 bytes"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace mox::test
