@@ -1,7 +1,6 @@
 // arc_3_handler.cpp - the ARC_3 kadr: arcs by centre, start and end point.
-#include <vector>
-
 #include "driver/run.h"
+#include "kadrs/arc_polyline.h"
 #include "kadrs/handlers.h"
 #include "plot/dump.h"
 #include "plot/kadr_types.h"
@@ -29,7 +28,6 @@ void arc_3_handler(Run& run, KadrView k) {
   }
   KadrBuilder out = generated_kadr(run);
   out.header(kadr::LINE, k.attr());
-  std::vector<int16_t> points;
   for (int32_t g = 0; g < groups; ++g) {
     Point c = k.point(g * 3);
     Point n = k.point(g * 3 + 1);
@@ -40,11 +38,7 @@ void arc_3_handler(Run& run, KadrView k) {
     int32_t b = vector_angle(sub16(e.x, c.x), sub16(e.y, c.y)).angle;
     if (b <= a.angle) b += 360;
     k.set_word(g * kGroup + 2, a.length);
-    points.clear();
-    arc_points(points, c, a.length, a.angle, b, run.options.scale_num, run.options.scale_den);
-    out.clear_payload();
-    for (int16_t w : points) out.push(w);
-    emit_kadr(run, line_handler, out.view());
+    emit_arc_polyline(run, out, line_handler, c, a.length, a.angle, b);
   }
 }
 

@@ -1,7 +1,6 @@
 // arc_handler.cpp - the ARC kadr: arcs by centre, radius and two angles.
-#include <vector>
-
 #include "driver/run.h"
+#include "kadrs/arc_polyline.h"
 #include "kadrs/handlers.h"
 #include "plot/dump.h"
 #include "plot/kadr_types.h"
@@ -41,15 +40,9 @@ void arc_handler(Run& run, KadrView k) {
   }
   KadrBuilder out = generated_kadr(run);
   out.header(kadr::LINE, k.attr());
-  std::vector<int16_t> points;
-  for (int32_t g = 0; g < groups; ++g) {
-    points.clear();
-    arc_points(points, k.point(g * 3), k.word(g * kGroup + 2), k.word(g * kGroup + kStart),
-               k.word(g * kGroup + kEnd), run.options.scale_num, run.options.scale_den);
-    out.clear_payload();
-    for (int16_t w : points) out.push(w);
-    emit_kadr(run, line_handler, out.view());
-  }
+  for (int32_t g = 0; g < groups; ++g)
+    emit_arc_polyline(run, out, line_handler, k.point(g * 3), k.word(g * kGroup + 2),
+                      k.word(g * kGroup + kStart), k.word(g * kGroup + kEnd));
 }
 
 }  // namespace mox
