@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ class InputFile {
   // ends the run (it is never mistaken for the end of the plot).
   size_t read(uint8_t* dst, size_t n) {
     if (n <= static_cast<size_t>(end_ - pos_)) {
-      for (size_t i = 0; i < n; ++i) dst[i] = buf_[pos_ + i];
-      pos_ += n;
+      // One move for a unit: a byte loop here stalls the word loads after it.
+      std::memcpy(dst, buf_.data() + pos_, n);
+      pos_ += static_cast<ptrdiff_t>(n);
       return n;
     }
     return read_slow(dst, n);

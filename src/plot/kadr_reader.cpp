@@ -5,6 +5,8 @@
 // come from a buffered file, never a system call per unit.
 #include "plot/kadr_reader.h"
 
+#include <cstring>
+
 #include "plot/kadr_types.h"
 
 namespace mox {
@@ -28,7 +30,7 @@ uint64_t KadrReader::read_kadr(KadrBuffer& buf) {
   if (state_ == State::Reading) {
     // The header read ahead by the previous call starts this kadr.
     uint8_t* b = buf.data();
-    for (int i = 0; i < kUnitBytes; ++i) b[i] = b[read_position_ + i];
+    std::memcpy(b, b + read_position_, kUnitBytes);
     read_position_ = kUnitBytes;
     kadr_position_ = file_position_ - kUnitBytes;
   } else {
