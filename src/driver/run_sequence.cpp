@@ -98,7 +98,7 @@ void replace_output(const RunOptions& o, TempFile& temp) {
 void finish(Run& run) {
   if (run.statistics_shown) {
     run.console.message("       Type any key ...");
-    std::fflush(run.console.err);
+    run.console.flush();
     wait_for_key(fileno(run.console.in));
   }
   run.console.message("\r         ... completed\n");
@@ -152,8 +152,7 @@ int run_mox10(const std::vector<std::string>& args, Console& console) {
     console.message("\n *** Error: Out of memory ***\n");
     status = kStatusFatal;
   }
-  std::fflush(console.out);
-  std::fflush(console.err);
+  console.flush();
   return status;
 }
 

@@ -5,7 +5,18 @@
 
 namespace mox {
 
+void Console::switch_to(FILE* stream) {
+  if (last_ != stream && last_ != nullptr) std::fflush(last_);
+  last_ = stream;
+}
+
+void Console::flush() {
+  std::fflush(out);
+  std::fflush(err);
+}
+
 void Console::print(const char* fmt, ...) {
+  switch_to(out);
   va_list ap;
   va_start(ap, fmt);
   std::vfprintf(out, fmt, ap);
@@ -13,6 +24,7 @@ void Console::print(const char* fmt, ...) {
 }
 
 void Console::message(const char* fmt, ...) {
+  switch_to(err);
   va_list ap;
   va_start(ap, fmt);
   std::vfprintf(err, fmt, ap);
@@ -20,7 +32,7 @@ void Console::message(const char* fmt, ...) {
 }
 
 bool Console::read_line(std::string& line) {
-  std::fflush(err);
+  flush();  // the prompt must be on the screen before the wait
   line.clear();
   int c;
   bool any = false;

@@ -3,6 +3,10 @@
 // Messages and progress go to the error stream, the dump listing and the
 // polyline reports to standard output; the prompt line is read from the
 // input stream.  A test hands in memory streams to watch a run in-process.
+//
+// When both streams go to one file (a log of `mox10 ... > log 2>&1`) the
+// texts must stand there in the order they were printed, whatever buffering
+// each stream has: a stream is flushed before the other one is written.
 #pragma once
 
 #include <cstdio>
@@ -11,14 +15,23 @@
 namespace mox {
 
 struct Console {
-  FILE* out = stdout;
-  FILE* err = stderr;
-  FILE* in = stdin;
+  explicit Console(FILE* out_ = stdout, FILE* err_ = stderr, FILE* in_ = stdin)
+      : out(out_), err(err_), in(in_) {}
+
+  FILE* out;
+  FILE* err;
+  FILE* in;
 
   void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void message(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   // Reads one line without its line end; false at the end of the input.
   bool read_line(std::string& line);
+  // Writes out what either stream still holds.
+  void flush();
+
+ private:
+  void switch_to(FILE* stream);
+  FILE* last_ = nullptr;  // the stream written last
 };
 
 }  // namespace mox
