@@ -109,7 +109,7 @@ void SvgPicture::take_kadr(KadrView k, int64_t position) {
   ++report_.known;
   const KadrRule& rule = *info->rule;
   const int32_t n = k.payload_length();
-  if (n < rule.minimum || (rule.step != kWholeKadr && n % rule.step != 0)) {
+  if (!fits_rule(rule, n)) {
     report_.broken.note(type, position);
     return;
   }
@@ -156,16 +156,11 @@ void SvgPicture::take_window(KadrView k) {
 // name lies within the last window, edges included.
 bool SvgPicture::outside_window(KadrView k) const {
   const KadrRule& rule = *find_kadr_type(k.type())->rule;
-  const int32_t n = k.payload_length();
-  const int32_t step = rule.step == kWholeKadr ? n : rule.step;
-  for (int32_t s = 0; s < n; s += step) {
-    for (int32_t c = 0; c + 1 < rule.coord_words; c += 2) {
-      const int16_t x = k.word(s + c), y = k.word(s + c + 1);
-      if (x < window_[0] || x > window_[2] || y < window_[1] || y > window_[3]) return true;
-    }
-    if (step == 0) break;
-  }
-  return false;
+  auto inside = [&](int32_t i) {
+    const int16_t x = k.word(i), y = k.word(i + 1);
+    return x >= window_[0] && x <= window_[2] && y >= window_[1] && y <= window_[3];
+  };
+  return !walk_rule(rule, k.payload_length(), inside, [](int32_t) {});
 }
 
 void SvgPicture::append_to_colour(uint8_t colour) {

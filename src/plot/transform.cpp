@@ -42,25 +42,19 @@ static bool reject(const Run& run, KadrView k) {
 
 bool check_kadr(Run& run, const KadrRule& rule, KadrView k) {
   const int32_t n = k.payload_length();
-  if (n < rule.minimum) return reject(run, k);
-  const bool whole = rule.step == kWholeKadr;
-  if (!whole && n % rule.step != 0) return reject(run, k);
-  const int32_t step = whole ? n : rule.step;
+  if (!fits_rule(rule, n)) return reject(run, k);
   int32_t walked_points = 0;
-  for (int32_t s = 0; s < n; s += step) {
-    int32_t c = 0;
-    for (; c + 1 < rule.coord_words; c += 2) {
-      int32_t i = s + c;
-      Point p{k.word(i), k.word(i + 1)};
-      if (!inside_window(run.window, p)) return reject(run, k);
-      p = transform_point(run, p);
-      k.set_word(i, p.x);
-      k.set_word(i + 1, p.y);
-      ++walked_points;
-    }
-    if (c < rule.coord_words) k.set_word(s + c, convert_units(run, k.word(s + c)));
-    if (whole) break;
-  }
+  auto test_and_move = [&](int32_t i) {
+    Point p{k.word(i), k.word(i + 1)};
+    if (!inside_window(run.window, p)) return false;
+    p = transform_point(run, p);
+    k.set_word(i, p.x);
+    k.set_word(i + 1, p.y);
+    ++walked_points;
+    return true;
+  };
+  auto convert_length = [&](int32_t i) { k.set_word(i, convert_units(run, k.word(i))); };
+  if (!walk_rule(rule, n, test_and_move, convert_length)) return reject(run, k);
   if (rule.reversed_by_mirror && run.options.mirror_x) reverse_points(k, walked_points);
   return true;
 }
