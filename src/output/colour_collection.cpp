@@ -7,8 +7,10 @@
 // the fate of its header: copied with it, or left out with it.
 #include "output/colour_collection.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "driver/run.h"
 #include "driver/run_abort.h"
@@ -38,52 +40,74 @@ class Collector {
     const int64_t limit = end;
     start = INT64_MAX;
     end = 0;
-    int current = -1;  // colour being collected in this pass, none yet
-    bool copying = true;
-    Payload payload = Payload::None;
-    uint8_t unit[kUnitBytes];
-    while (pos + kUnitBytes <= limit && input_.read(unit, kUnitBytes) == kUnitBytes) {
-      uint16_t type = load_u16(unit);
-      bool header = is_header_word(type) || pos == 0;
-      if (!header) {
-        if (payload == Payload::Copied || (payload == Payload::None && copying))
-          out_.write(unit, kUnitBytes);
-      } else if (type == kadr::COLOR) {
-        int colour = unit[3];  // the colour number, whatever the low byte
-        if (current < 0) {
-          if (!collected_[colour]) {
-            collected_[colour] = true;
-            current = colour;
-            copying = true;
-            run_.console.message(" %d", colour);
-            out_.write(unit, kUnitBytes);
-            payload = Payload::Copied;
-          } else {
-            copying = false;
-            payload = Payload::LeftOut;
-          }
-        } else if (colour == current) {
-          if (!copying && pos > end) end = pos;
-          copying = true;
-          payload = Payload::LeftOut;  // the colour goes on; its COLOR kadr is not repeated
-        } else {
-          if (copying && pos < start) start = pos;
-          copying = false;
-          payload = Payload::LeftOut;
+    current_ = -1;
+    copying_ = true;
+    payload_ = Payload::None;
+    // The input is scanned a block at a time; the units copied from a block
+    // leave in runs, one write per run.
+    while (limit - pos >= kUnitBytes) {
+      const int64_t whole_units = (limit - pos) / kUnitBytes * kUnitBytes;
+      const size_t want = static_cast<size_t>(std::min<int64_t>(kBlockBytes, whole_units));
+      const size_t got = input_.read(block_.data(), want) / kUnitBytes * kUnitBytes;
+      size_t run_from = 0;
+      for (size_t at = 0; at < got; at += kUnitBytes, pos += kUnitBytes) {
+        if (!take_unit(block_.data() + at, pos, start, end)) {
+          if (at > run_from) out_.write(block_.data() + run_from, at - run_from);
+          run_from = at + kUnitBytes;
         }
-      } else {
-        payload = Payload::None;
-        if (copying) out_.write(unit, kUnitBytes);
       }
-      pos += kUnitBytes;
+      if (got > run_from) out_.write(block_.data() + run_from, got - run_from);
+      if (got < want) break;  // the file ended early
     }
-    if (!copying) end = limit;
+    if (!copying_) end = limit;
   }
+
+  // Settles one unit at pos and says whether it is copied.
+  bool take_unit(const uint8_t* unit, int64_t pos, int64_t& start, int64_t& end) {
+    const uint16_t type = load_u16(unit);
+    const bool header = is_header_word(type) || pos == 0;
+    if (!header) return payload_ == Payload::Copied || (payload_ == Payload::None && copying_);
+    if (type != kadr::COLOR) {
+      payload_ = Payload::None;
+      return copying_;
+    }
+    const int colour = unit[3];  // the colour number, whatever the low byte
+    if (current_ < 0) {
+      if (collected_[colour]) {
+        copying_ = false;
+        payload_ = Payload::LeftOut;
+        return false;
+      }
+      collected_[colour] = true;
+      current_ = colour;
+      copying_ = true;
+      run_.console.message(" %d", colour);
+      payload_ = Payload::Copied;
+      return true;
+    }
+    if (colour == current_) {
+      if (!copying_ && pos > end) end = pos;
+      copying_ = true;
+      payload_ = Payload::LeftOut;  // the colour goes on; its COLOR kadr is not repeated
+      return false;
+    }
+    if (copying_ && pos < start) start = pos;
+    copying_ = false;
+    payload_ = Payload::LeftOut;
+    return false;
+  }
+
+  static constexpr size_t kBlockBytes = size_t{1} << 16;
 
   Run& run_;
   InputFile& input_;
   ByteSink& out_;
   std::bitset<256> collected_;
+  std::vector<uint8_t> block_ = std::vector<uint8_t>(kBlockBytes);
+  // State of the pass under way.
+  int current_ = -1;  // colour being collected, none yet
+  bool copying_ = true;
+  Payload payload_ = Payload::None;
 };
 
 }  // namespace

@@ -98,6 +98,22 @@ TEST(ColourCollection, ColorKadrPayloadFollowsItsHeader) {
                                                 "COLOR c=2 8 8\nEOPOLY 2 0\n")));
 }
 
+// Long plots are read and copied a block at a time: runs of a colour that
+// cross block boundaries, and COLOR kadrs whose payload does, stay whole.
+TEST(ColourCollection, PlotsLongerThanAReadBlockKeepTheOrder) {
+  std::string in, ones, twos;
+  for (int i = 0; i < 7000; ++i) {
+    std::string a = "EOPOLY " + std::to_string(i) + " 1\n";
+    std::string b = "EOPOLY " + std::to_string(i) + " 2\n";
+    in += "COLOR c=1 7 7\n" + a + "COLOR c=2\n" + b;
+    ones += a;
+    twos += b;
+  }
+  Collected c = collect(in);  // 224 KB
+  EXPECT_EQ(c.text, disassemble_plot(plot_bytes("COLOR c=1 7 7\n" + ones + "COLOR c=2\n" + twos)));
+  EXPECT_EQ(c.console, "  Color collection  1 2 completed\n");
+}
+
 TEST(ColourCollection, ReplacesTheInputByTheCopy) {
   ScratchDir dir;
   dir.write_plot("in.plt", "COLOR c=2\nEOPOLY\nCOLOR c=1\nEOPOLY 5 5\nCOLOR c=2\nEOPOLY 6 6\n");
