@@ -27,6 +27,7 @@ struct WarningCounts {
   uint32_t linetype = 0;    // dotted or dashed lines drawn solid in DXB
   uint32_t short_window = 0;  // WINDOW kadrs of fewer than 8 words
   uint32_t text = 0;          // TEXT kadrs dropped before text strokes exist
+  uint32_t long_radius = 0;   // ARC_3 radii beyond 32767 drawn at 32767
 };
 
 struct Run {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "driver/command_line.h"
 #include "driver/file_names.h"
@@ -90,6 +91,20 @@ void print_summary(Run& run) {
   run.console.message(") ...\n");
 }
 
+// Colour collection reads its input once per colour: a plot that comes
+// through a pipe is first copied into a temporary file beside the output.
+void spool_input(InputFile& input, const std::string& dir, TempFile& spooled) {
+  if (!spooled.create(dir, ".inp")) abort_fatal(kTempFileMessage);
+  {
+    FileSink copy(spooled.take_fd());
+    std::vector<uint8_t> block(size_t{1} << 16);
+    while (size_t got = input.read(block.data(), block.size())) copy.write(block.data(), got);
+    copy.close();
+  }
+  input.close();
+  if (!input.open(spooled.path())) abort_fatal(kTempFileMessage);
+}
+
 void replace_output(const RunOptions& o, TempFile& temp) {
   if (!temp.rename_to(*o.output_name))
     abort_fatal("\n *** Error: Unable to replace \"" + *o.output_name + "\" ***\n");
@@ -104,8 +119,19 @@ void finish(Run& run) {
   run.console.message("\r         ... completed\n");
 }
 
-void run_passes(Run& run, const std::vector<std::string>& args, TempFile& temp,
-                TempFile& sorted) {
+// The temporary files of a run, removed whenever it ends early.
+struct RunTempFiles {
+  TempFile output;   // the output until it replaces the old one
+  TempFile sorted;   // the colour-collected copy of the input
+  TempFile spooled;  // a piped input, copied for colour collection
+  void remove_all() {
+    output.remove();
+    sorted.remove();
+    spooled.remove();
+  }
+};
+
+void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& files) {
   run.console.message("%s", kBanner);
   take_words(run, args);
   settle_options(run);
@@ -117,17 +143,20 @@ void run_passes(Run& run, const std::vector<std::string>& args, TempFile& temp,
   print_summary(run);
 
   const std::string dir = directory_of(*run.options.output_name);
-  if (!temp.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
-  FileSink output(temp.take_fd());
+  if (!files.output.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
+  FileSink output(files.output.take_fd());
   run.writer.attach(&output);
-  if (run.options.sort || run.options.contour_mode != 0)
-    collect_colours(run, input, dir, sorted);
+  if (run.options.sort || run.options.contour_mode != 0) {
+    if (!input.is_regular()) spool_input(input, dir, files.spooled);
+    collect_colours(run, input, dir, files.sorted);
+  }
   run.reader.restart(input);
   convert_kadrs(run);
   output.close();
   input.close();
-  sorted.remove();
-  replace_output(run.options, temp);
+  files.sorted.remove();
+  files.spooled.remove();
+  replace_output(run.options, files.output);
   finish(run);
 }
 
@@ -135,20 +164,17 @@ void run_passes(Run& run, const std::vector<std::string>& args, TempFile& temp,
 
 int run_mox10(const std::vector<std::string>& args, Console& console) {
   Run run(console);
-  TempFile temp;
-  TempFile sorted;
+  RunTempFiles files;
   int status = kStatusOk;
   try {
-    run_passes(run, args, temp, sorted);
+    run_passes(run, args, files);
   } catch (const RunAbort& abort) {
-    temp.remove();
-    sorted.remove();
+    files.remove_all();
     console.message("%s", abort.message.c_str());
     if (abort.show_help) console.message("%s", kHelpText);
     status = abort.status;
   } catch (const std::bad_alloc&) {
-    temp.remove();
-    sorted.remove();
+    files.remove_all();
     console.message("\n *** Error: Out of memory ***\n");
     status = kStatusFatal;
   }

@@ -37,6 +37,9 @@ void arc_3_handler(Run& run, KadrView k) {
     VectorAngle a = vector_angle(sub16(n.x, c.x), sub16(n.y, c.y));
     int32_t b = vector_angle(sub16(e.x, c.x), sub16(e.y, c.y)).angle;
     if (b <= a.angle) b += 360;
+    // A polyline kadr cannot carry a larger radius; say so once.
+    if (a.length_cut && run.warnings.long_radius++ == 0)
+      run.console.message(" *** Warning: ARC_3 radius beyond 32767 drawn at 32767 ***\n");
     k.set_word(g * kGroup + 2, a.length);
     emit_arc_polyline(run, out, line_handler, c, a.length, a.angle, b);
   }

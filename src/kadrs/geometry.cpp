@@ -70,10 +70,11 @@ static int16_t saturated_length(uint32_t l) {
 VectorAngle vector_angle(int16_t dx, int16_t dy) {
   const uint32_t l = newton_length(squared_length(dx, dy));
   const int16_t length = saturated_length(l);
-  if (dx == 0) return {quadrant_angle(90, dx, dy), length};
-  if (l == 0) return {0, length};
+  const bool cut = l > 32767;
+  if (dx == 0) return {quadrant_angle(90, dx, dy), length, cut};
+  if (l == 0) return {0, length, cut};
   const int64_t g = std::llabs(int64_t{dy} * 10000 / int64_t{l});
-  return {quadrant_angle(first_degree_reaching(g), dx, dy), length};
+  return {quadrant_angle(first_degree_reaching(g), dx, dy), length, cut};
 }
 
 // --- circle_offset ---------------------------------------------------------

@@ -29,6 +29,7 @@ extern const std::array<int16_t, 91> SineTable;
 struct VectorAngle {
   int32_t angle;   // 0..360, or 89/91/269/271 for a steep short vector
   int16_t length;  // integer square root (see vector_angle)
+  bool length_cut = false;  // the root exceeded 32767 and length holds 32767
 };
 
 // Angle of the vector (dx, dy) and its length as the integer square root

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "driver/run_abort.h"
+#include "platform/interrupt_cleanup.h"
 
 namespace mox {
 
@@ -32,6 +33,7 @@ bool InputFile::open(const std::string& name) {
     return false;
   }
   fd_ = fd;
+  regular_ = S_ISREG(st.st_mode);
   name_ = name;
   buf_.resize(kBlockBytes);
   pos_ = end_ = 0;
@@ -144,6 +146,7 @@ bool TempFile::create(const std::string& dir, const std::string& suffix) {
     if (fd >= 0) {
       path_ = name;
       fd_ = fd;
+      watch_slot_ = watch_temp_file(path_.c_str());
       return true;
     }
     if (errno != EEXIST) return false;
@@ -160,7 +163,7 @@ int TempFile::take_fd() {
 bool TempFile::rename_to(const std::string& target) {
   if (path_.empty()) return false;
   if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-  path_.clear();
+  forget_name();
   return true;
 }
 
@@ -168,6 +171,13 @@ void TempFile::remove() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!path_.empty()) ::unlink(path_.c_str());
+  forget_name();
+}
+
+// The signal table points into path_: it lets go before the name changes.
+void TempFile::forget_name() {
+  unwatch_temp_file(watch_slot_);
+  watch_slot_ = -1;
   path_.clear();
 }
 

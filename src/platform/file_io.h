@@ -21,6 +21,8 @@ class InputFile {
   bool open(const std::string& name);
   void close();
   bool is_open() const { return fd_ >= 0; }
+  // False for a pipe or a device: it can be read only once, from its start.
+  bool is_regular() const { return regular_; }
   const std::string& name() const { return name_; }
 
   // Copies up to n bytes; fewer only at the end of the file.  A read error
@@ -42,6 +44,7 @@ class InputFile {
   bool fill();
 
   int fd_ = -1;
+  bool regular_ = false;
   std::string name_;
   std::vector<uint8_t> buf_;
   ptrdiff_t pos_ = 0;
@@ -105,8 +108,11 @@ class TempFile {
   void remove();
 
  private:
+  void forget_name();
+
   std::string path_;
   int fd_ = -1;
+  int watch_slot_ = -1;  // in the table of files removed on a signal
 };
 
 // The directory part of a file name, "." when it has none.

@@ -13,7 +13,9 @@ bool wait_for_key(int fd) {
   termios saved{};
   if (tcgetattr(fd, &saved) != 0) return false;
   termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  // Without ISIG, Ctrl-C is just a key: the run is complete at this point,
+  // and a signal here would leave the terminal without echo.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   // TCSAFLUSH drops the keys typed before the prompt, as the wait promises.

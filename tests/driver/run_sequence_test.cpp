@@ -2,6 +2,8 @@
 // the temporary output and the replacement of the output file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -197,6 +199,27 @@ TEST(RunSequence, EmptyInputGivesAnEmptyOutput) {
   EXPECT_TRUE(dir.exists("o.plt"));
   EXPECT_TRUE(dir.read("o.plt").empty());
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"e.plt", "o.plt"}));
+}
+
+// Colour collection reads its input once per colour: a plot from a pipe is
+// collected from a copy, exactly as from a file, and the copy is removed.
+TEST(RunSequence, PipedInputIsCollectedLikeAFile) {
+  const std::string plot = std::string(kSmallPlot) + "COLOR c=2\nFLSH 5,5\nCOLOR c=1\nFLSH 7,7\n";
+  ScratchDir dir;
+  dir.write_plot("in.plt", plot);
+  ASSERT_EQ(run_mox({"in.plt", "from_file.plt", "-Q"}).status, 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::vector<uint8_t> bytes = plot_bytes(plot);
+  ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fds[1]);
+  const std::string piped = "/dev/fd/" + std::to_string(fds[0]);
+  RunResult r = run_mox({piped, dir.path() + "/from_pipe.plt", "-Q"});
+  close(fds[0]);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir.read("from_pipe.plt"), dir.read("from_file.plt"));
+  EXPECT_EQ(dir.entries(),
+            (std::vector<std::string>{"from_file.plt", "from_pipe.plt", "in.plt"}));
 }
 
 }  // namespace

@@ -276,6 +276,19 @@ TEST(ArcKadrs, Arc3OfAVectorLongerThan32767Units) {
   EXPECT_NEAR(x, 23170, 700);
   EXPECT_NEAR(y, 23170, 700);
   EXPECT_LT(std::abs(x + y - 46340), 200);
+  // The shrunken radius is said once, however many groups have one.
+  Pass twice = run_pass(
+      "WINDOW -32768 -32768 32767 32767 0 1 0 0\n"
+      "ARC_3 0,0 30000,30000 -30000,30000 0,0 30000,30000 -30000,30000\n",
+      {"-A"}, "out.dxb");
+  const std::string warning = " *** Warning: ARC_3 radius beyond 32767 drawn at 32767 ***\n";
+  size_t first = twice.result.err.find(warning);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(twice.result.err.find(warning, first + 1), std::string::npos);
+  EXPECT_EQ(run_pass("WINDOW -32768 -32768 32767 32767 0 1 0 0\nARC_3 0,0 20000,20000 0,1\n",
+                     {"-A"}, "out.dxb")
+                .result.err.find("ARC_3 radius"),
+            std::string::npos);
 }
 
 TEST(ArcKadrs, StepsFollowTheRunScale) {

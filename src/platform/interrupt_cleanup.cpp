@@ -1,0 +1,54 @@
+// interrupt_cleanup.cpp - temporary files removed when a signal ends the run.
+//
+// The handler does only what is safe in a signal handler: it reads the
+// table, unlinks, restores the default action and raises the signal again,
+// so the run still ends with the status of that signal.
+#include "platform/interrupt_cleanup.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+
+namespace mox {
+
+namespace {
+
+// A run has at most three temporary files at once; room to spare.
+std::array<std::atomic<const char*>, 8> watched{};
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+void remove_watched_and_reraise(int sig) {
+  for (auto& slot : watched)
+    if (const char* path = slot.load()) ::unlink(path);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+void install_interrupt_cleanup() {
+  for (int sig : kSignals) {
+    struct sigaction action {};
+    action.sa_handler = remove_watched_and_reraise;
+    sigemptyset(&action.sa_mask);
+    for (int other : kSignals) sigaddset(&action.sa_mask, other);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+int watch_temp_file(const char* path) {
+  for (size_t i = 0; i < watched.size(); ++i) {
+    const char* empty = nullptr;
+    if (watched[i].compare_exchange_strong(empty, path)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void unwatch_temp_file(int slot) {
+  if (slot >= 0) watched[static_cast<size_t>(slot)].store(nullptr);
+}
+
+}  // namespace mox

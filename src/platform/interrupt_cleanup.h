@@ -1,0 +1,21 @@
+// interrupt_cleanup.h - temporary files removed when a signal ends the run.
+//
+// A run ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE (a listing piped into
+// `head`, say) must leave no temporary file in the output's directory.  A
+// signal handler cannot reach the run object, so the names of the live
+// temporary files are kept in a small table of the process: the one piece
+// of process-wide state, written only by TempFile.
+#pragma once
+
+namespace mox {
+
+// Sets the handlers; the program's main calls it once.
+void install_interrupt_cleanup();
+
+// Registers the name of a live temporary file, which must stay valid until
+// it is unwatched; returns the slot, or -1 if the table is full (that file
+// is then only not removed on a signal).
+int watch_temp_file(const char* path);
+void unwatch_temp_file(int slot);
+
+}  // namespace mox
