@@ -16,7 +16,7 @@ void PlotWriter::write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point en
   size_t bytes = 2 * static_cast<size_t>(n) + 4;
   if (queue && options_.sort) {
     try {
-      queue_.push_back(SortNode{entry, exit, std::vector<uint8_t>(kadr, kadr + bytes)});
+      queue_kadr(kadr, bytes, entry, exit);
       return;
     } catch (const std::bad_alloc&) {
       // No room to queue it: write it now, behind what the queue holds.
@@ -26,32 +26,52 @@ void PlotWriter::write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point en
   if (kadr) output_->write(kadr, bytes);
 }
 
+// Either both the copy and its node are added, or neither.
+void PlotWriter::queue_kadr(const uint8_t* kadr, size_t bytes, Point entry, Point exit) {
+  queue_.reserve(queue_.size() + 1);
+  const size_t at = store_.size();
+  store_.insert(store_.end(), kadr, kadr + bytes);
+  queue_.push_back(SortNode{entry, exit, static_cast<uint32_t>(bytes), false, at});
+  ++waiting_;
+}
+
 // The earliest node whose entry point is nearest to the pen; a node the
 // pen already stands on ends the scan.
-std::list<SortNode>::iterator PlotWriter::nearest_node() {
-  auto best = queue_.begin();
+size_t PlotWriter::nearest_node() const {
+  size_t best = queue_.size();
   uint16_t best_distance = 0xFFFF;
-  bool first = true;
-  for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-    uint16_t d = manhattan(sub16(it->entry.x, pen_.x), sub16(it->entry.y, pen_.y));
-    if (first || d < best_distance) {
-      best = it;
+  for (size_t i = 0; i < queue_.size(); ++i) {
+    const SortNode& node = queue_[i];
+    if (node.written) continue;
+    uint16_t d = manhattan(sub16(node.entry.x, pen_.x), sub16(node.entry.y, pen_.y));
+    if (best == queue_.size() || d < best_distance) {
+      best = i;
       best_distance = d;
-      first = false;
     }
     if (d == 0) break;
   }
   return best;
 }
 
+// Written nodes are dropped once they outnumber the waiting ones, so a scan
+// never passes more than twice the nodes still waiting.
+void PlotWriter::drop_written_nodes() {
+  if (queue_.size() - waiting_ <= waiting_) return;
+  std::erase_if(queue_, [](const SortNode& node) { return node.written; });
+}
+
 void PlotWriter::flush_sort_queue() {
   if (options_.sort) console_.message("   Sorting ...");
-  while (!queue_.empty()) {
-    auto node = nearest_node();
-    pen_ = node->exit;
-    output_->write(node->kadr.data(), node->kadr.size());
-    queue_.erase(node);
+  while (waiting_ > 0) {
+    SortNode& node = queue_[nearest_node()];
+    pen_ = node.exit;
+    output_->write(store_.data() + node.at, node.bytes);
+    node.written = true;
+    --waiting_;
+    drop_written_nodes();
   }
+  queue_.clear();
+  store_.clear();
   if (options_.sort) console_.message("\r              \r");
 }
 

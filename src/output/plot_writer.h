@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 #include "kadrs/geometry.h"
@@ -17,11 +16,14 @@ namespace mox {
 
 struct RunOptions;
 
-// One queued kadr with the points by which the sort chains it.
+// One queued kadr: the points by which the sort chains it, and where its
+// copy lies in the queue's store.
 struct SortNode {
   Point entry;
   Point exit;
-  std::vector<uint8_t> kadr;  // type word, attribute word, payload
+  uint32_t bytes;  // type word, attribute word, payload
+  bool written;    // left in place until the queue is compacted
+  size_t at;       // offset of the copy in the store
 };
 
 class PlotWriter {
@@ -44,16 +46,22 @@ class PlotWriter {
   void write_output(const uint8_t* bytes, size_t count) { output_->write(bytes, count); }
 
   Point pen() const { return pen_; }
-  size_t queued() const { return queue_.size(); }
+  size_t queued() const { return waiting_; }
 
  private:
+  void queue_kadr(const uint8_t* kadr, size_t bytes, Point entry, Point exit);
   void flush_sort_queue();
-  std::list<SortNode>::iterator nearest_node();
+  size_t nearest_node() const;
+  void drop_written_nodes();
 
   const RunOptions& options_;
   Console& console_;
   ByteSink* output_ = nullptr;
-  std::list<SortNode> queue_;
+  // The queue in arrival order, in one array so the scans of a long batch
+  // stay fast; the kadr copies lie one after another in the store.
+  std::vector<SortNode> queue_;
+  std::vector<uint8_t> store_;
+  size_t waiting_ = 0;  // nodes not yet written
   Point pen_{0, 0};
 };
 
