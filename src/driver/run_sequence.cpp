@@ -156,6 +156,10 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   input.close();
   files.sorted.remove();
   files.spooled.remove();
+  // A listing cut short (standard output on a full disk) fails the run
+  // before the old output is given up.
+  if (!run.console.listing_written())
+    abort_fatal("\n *** Error: Unable to write the listing to standard output ***\n");
   replace_output(run.options, files.output);
   finish(run);
 }

@@ -15,6 +15,8 @@ void Console::flush() {
   std::fflush(err);
 }
 
+bool Console::listing_written() { return std::fflush(out) == 0 && !std::ferror(out); }
+
 void Console::print(const char* fmt, ...) {
   switch_to(out);
   va_list ap;

@@ -28,6 +28,8 @@ struct Console {
   bool read_line(std::string& line);
   // Writes out what either stream still holds.
   void flush();
+  // False once anything printed on standard output could not be written.
+  bool listing_written();
 
  private:
   void switch_to(FILE* stream);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "driver/command_line.h"
+#include "driver/run_sequence.h"
 #include "support/run_harness.h"
 
 namespace mox::test {
@@ -199,6 +200,25 @@ TEST(RunSequence, EmptyInputGivesAnEmptyOutput) {
   EXPECT_TRUE(dir.exists("o.plt"));
   EXPECT_TRUE(dir.read("o.plt").empty());
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"e.plt", "o.plt"}));
+}
+
+// `mox10 ... -D > listing.txt` on a full disk: the run fails before the
+// old output is given up.
+TEST(RunSequence, ListingThatCannotBeWrittenFailsTheRun) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", kSmallPlot);
+  dir.write_text("out.plt", "old output");
+  FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  CapturedConsole cc;
+  Console console(full, cc.console().err, cc.console().in);
+  EXPECT_EQ(run_mox10({"in.plt", "out.plt", "-D"}, console), 255);
+  std::fclose(full);
+  EXPECT_NE(cc.err().find("\n *** Error: Unable to write the listing to standard output ***\n"),
+            std::string::npos);
+  std::vector<uint8_t> old = dir.read("out.plt");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "old output");
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.plt", "out.plt"}));
 }
 
 // Colour collection reads its input once per colour: a plot from a pipe is
