@@ -28,10 +28,14 @@ void PlotWriter::write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point en
 
 // Either both the copy and its node are added, or neither.
 void PlotWriter::queue_kadr(const uint8_t* kadr, size_t bytes, Point entry, Point exit) {
-  queue_.reserve(queue_.size() + 1);
   const size_t at = store_.size();
-  store_.insert(store_.end(), kadr, kadr + bytes);
   queue_.push_back(SortNode{entry, exit, static_cast<uint32_t>(bytes), false, at});
+  try {
+    store_.insert(store_.end(), kadr, kadr + bytes);
+  } catch (const std::bad_alloc&) {
+    queue_.pop_back();
+    throw;
+  }
   ++waiting_;
 }
 

@@ -84,7 +84,7 @@ void SvgPicture::draw_plot(InputFile& input) {
     if (length - 2 > static_cast<uint64_t>(kMaxPayloadWords)) {
       ++report_.kadrs;
       report_.too_long.note(buffer.u16(0), position);
-      if (find_kadr_type(buffer.u16(0)) || buffer.u16(0) == kadr::WINDOW) ++report_.known;
+      if (find_kadr_type(buffer.u16(0))) ++report_.known;
       continue;
     }
     take_kadr(KadrView(buffer, 0, static_cast<int32_t>(length - 2)), position);
@@ -291,7 +291,7 @@ std::string svg_from_plot(const std::vector<uint8_t>& bytes, const SvgOptions& o
     abort_fatal(kTempFileMessage);
   {
     FileSink sink(file.take_fd());
-    if (!bytes.empty()) sink.write(bytes.data(), bytes.size());
+    sink.write(bytes.data(), bytes.size());
     sink.close();
   }
   InputFile input;
