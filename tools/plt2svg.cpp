@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_abort.h"
-#include "output/svg_command.h"
-#include "output/svg_picture.h"
+#include "base/run_abort.h"
+#include "devtools/svg_command.h"
+#include "devtools/svg_picture.h"
 #include "platform/file_io.h"
 
 namespace {

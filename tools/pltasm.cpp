@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/plot_text.h"
+#include "devtools/plot_text.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 #include "driver/command_line.h"
 
 #include "driver/config_file.h"
-#include "driver/run.h"
-#include "driver/run_abort.h"
+#include "run/run.h"
+#include "base/run_abort.h"
 
 namespace mox {
+
+const char* const kCommandLineError = "\n *** Delected errors in command line ***\n\n";
 
 const char* const kHelpText =
     "\n"
@@ -33,8 +35,6 @@ const char* const kHelpText =
     "    MOX10 test.plt -Q -S4 -Cmox13.cfg\n";
 
 namespace {
-
-constexpr const char* kCommandLineError = "\n *** Delected errors in command line ***\n\n";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

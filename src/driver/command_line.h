@@ -21,4 +21,7 @@ void parse_words(Run& run, const std::vector<std::string>& words);
 // The help text, 23 lines.
 extern const char* const kHelpText;
 
+// The message of any fault in the words, the scale included.
+extern const char* const kCommandLineError;
+
 }  // namespace mox

@@ -4,14 +4,11 @@
 // fields only far enough to find the six numbers that shape text strokes.
 #include "driver/config_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <vector>
 
-#include "plot/word16.h"
+#include "base/run_abort.h"
+#include "base/word16.h"
+#include "platform/file_io.h"
 
 namespace mox {
 
@@ -78,33 +75,14 @@ TextSettings read_settings(const std::vector<uint8_t>& joined) {
                       numbers[3], numbers[4], numbers[5]};
 }
 
-// A descriptor for reading name, or -1; a directory cannot be read as a file.
-int open_regular(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // The first ConfigTextLimit bytes of the file; a read error leaves no text.
-std::vector<uint8_t> read_text(int fd) {
+std::vector<uint8_t> read_text(InputFile& file) {
   std::vector<uint8_t> text(ConfigTextLimit);
-  size_t length = 0;
-  while (length < text.size()) {
-    const ssize_t got = ::read(fd, text.data() + length, text.size() - length);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      length = 0;
-      break;
-    }
-    if (got == 0) break;
-    length += static_cast<size_t>(got);
+  try {
+    text.resize(file.read(text.data(), text.size()));
+  } catch (const RunAbort&) {
+    text.clear();
   }
-  text.resize(length);
   return text;
 }
 
@@ -135,11 +113,9 @@ bool load_configuration(const uint8_t* text, size_t length, TextSettings& settin
 }
 
 ConfigStatus load_configuration_file(const std::string& name, TextSettings& settings) {
-  int fd = open_regular(name);
-  if (fd < 0) fd = open_regular(name + ".cfg");
-  if (fd < 0) return ConfigStatus::NotFound;
-  const std::vector<uint8_t> text = read_text(fd);
-  ::close(fd);
+  InputFile file;  // a directory cannot be opened as one
+  if (!file.open(name) && !file.open(name + ".cfg")) return ConfigStatus::NotFound;
+  const std::vector<uint8_t> text = read_text(file);
   return load_configuration(text.data(), text.size(), settings) ? ConfigStatus::Loaded
                                                                 : ConfigStatus::InvalidFormat;
 }

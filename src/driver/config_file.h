@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/text_settings.h"
+#include "run/text_settings.h"
 
 namespace mox {
 

@@ -12,12 +12,12 @@
 
 #include "driver/command_line.h"
 #include "driver/file_names.h"
-#include "driver/run.h"
-#include "driver/run_abort.h"
+#include "driver/run_setup.h"
+#include "base/run_abort.h"
 #include "output/colour_collection.h"
 #include "platform/file_io.h"
 #include "platform/keyboard.h"
-#include "plot/convert.h"
+#include "driver/convert.h"
 
 namespace mox {
 
@@ -42,14 +42,6 @@ void take_words(Run& run, const std::vector<std::string>& args) {
   }
 }
 
-void settle_options(Run& run) {
-  RunOptions& o = run.options;
-  // A database built from DXB bytes would be garbage: -F wins over -A.
-  if (o.pcb_output) o.dxb_output = 0;
-  // Text strokes reach the contour store as zero-width lines.
-  if (o.contour_mode != 0) run.text.TextLineWidth = 0;
-}
-
 void open_input(Run& run, InputFile& input) {
   std::string name = *run.options.input_name;
   if (!input.open(name)) {
@@ -67,18 +59,6 @@ void derive_names(RunOptions& o, const std::string& typed_input) {
   } else if (o.contour_number != 0) {
     o.table_name = name_base(*o.output_name) + ".cot";
   }
-}
-
-void settle_scale(Run& run) {
-  RunOptions& o = run.options;
-  // A denominator that wrapped to 0 (sixteen decimals) has no scale at all.
-  if (o.scale_den == 0) abort_usage("\n *** Delected errors in command line ***\n\n");
-  if (!o.dxb_output && o.scale_den != 1) {
-    run.console.message("\n *** Warning:  Fractional scale factor arrounded ***\n");
-    o.scale_num = static_cast<uint16_t>(o.scale_num / o.scale_den);
-    o.scale_den = 1;
-  }
-  if (o.scale_num == 0) abort_usage("\n *** Delected errors in command line ***\n\n");
 }
 
 void print_summary(Run& run) {
@@ -141,17 +121,20 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   derive_names(run.options, typed_input);
   settle_scale(run);
   print_summary(run);
+  prepare_passes(run);
 
   const std::string dir = directory_of(*run.options.output_name);
   if (!files.output.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
   FileSink output(files.output.take_fd());
-  run.writer.attach(&output);
+  run.writer.attach(&output, run.options.sort != 0);
   if (run.options.sort || run.options.contour_mode != 0) {
     if (!input.is_regular()) spool_input(input, dir, files.spooled);
-    collect_colours(run, input, dir, files.sorted);
+    collect_colours(run.console, input, dir, files.sorted);
   }
-  run.reader.restart(input);
-  convert_kadrs(run);
+  {
+    OutputModeGuard pass(run, main_pass_mode(run));
+    convert_kadrs(run, input);
+  }
   output.close();
   input.close();
   files.sorted.remove();

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "driver/run.h"
-#include "kadrs/geometry.h"
+#include "run/run.h"
+#include "geometry/geometry.h"
 
 namespace mox {
 

@@ -1,17 +1,12 @@
 // circ_handler.cpp - the CIRC kadr: circles, handed on as full ARC kadrs.
-#include "driver/run.h"
 #include "kadrs/handlers.h"
-#include "plot/dump.h"
 #include "plot/kadr_types.h"
+#include "run/run.h"
 
 namespace mox {
 
 void circ_handler(Run& run, KadrView k) {
-  if (dump_selected(run, k)) dump_drawing(run, k);
-  if (plot_output(run)) {
-    run.writer.write_kadr(k, true, k.first_point(), k.first_point());
-    return;
-  }
+  if (listed_and_written_as_read(run, k, k.first_point())) return;
   KadrBuilder out = generated_kadr(run);
   out.header(kadr::ARC, k.attr());
   for (int32_t g = 0; g + 6 <= k.payload_length(); g += 6) {

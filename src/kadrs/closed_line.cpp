@@ -1,7 +1,7 @@
 // closed_line.cpp - POLY and PVOID kadrs as closed LINE kadrs.
 #include "kadrs/closed_line.h"
 
-#include "driver/run.h"
+#include "run/run.h"
 #include "kadrs/handlers.h"
 #include "plot/kadr_types.h"
 

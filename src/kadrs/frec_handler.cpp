@@ -1,9 +1,8 @@
 // frec_handler.cpp - the FREC kadr: filled rectangles, in every mode a POLY
 // kadr and its EOPOLY.
-#include "driver/run.h"
 #include "kadrs/handlers.h"
-#include "plot/dump.h"
 #include "plot/kadr_types.h"
+#include "run/run.h"
 
 namespace mox {
 
@@ -12,9 +11,9 @@ constexpr uint16_t kFilledPolygon = 1;  // attribute word of the generated POLY
 }
 
 void frec_handler(Run& run, KadrView k) {
-  if (dump_selected(run, k)) dump_drawing(run, k);
+  list_drawing(run, k);
   for (int32_t g = 0; g + 4 <= k.payload_length(); g += 4) {
-    int16_t x1 = k.word(g), y1 = k.word(g + 1), x2 = k.word(g + 2), y2 = k.word(g + 3);
+    const int16_t x1 = k.word(g), y1 = k.word(g + 1), x2 = k.word(g + 2), y2 = k.word(g + 3);
     KadrBuilder poly = generated_kadr(run);
     poly.header(kadr::POLY, kFilledPolygon);
     for (Point p : {Point{x1, y1}, Point{x1, y2}, Point{x2, y2}, Point{x2, y1}}) poly.push(p);

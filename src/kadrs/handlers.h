@@ -2,6 +2,7 @@
 // kadrs they generate.
 #pragma once
 
+#include "base/point.h"
 #include "plot/kadr.h"
 
 namespace mox {
@@ -26,6 +27,10 @@ void rect_handler(Run& run, KadrView k);
 void frec_handler(Run& run, KadrView k);
 void text_handler(Run& run, KadrView k);
 
+// A kadr read from the plot file is about to be handled: its generated
+// kadrs start at the front of the OutKadrBuffer, at nesting depth 0.
+void begin_kadr(Run& run);
+
 // Hands a kadr generated at the write cursor to a handler as if it had
 // been read: the cursor moves behind it for the nested call and the depth
 // of nesting rises by one; both are restored afterwards.
@@ -34,7 +39,26 @@ void emit_kadr(Run& run, KadrHandler handler, KadrView generated);
 // Starts a generated kadr at the current write cursor.
 KadrBuilder generated_kadr(Run& run);
 
-// True when the run writes a processed plot (neither DXB nor contours).
-bool plot_output(const Run& run);
+// --- the common opening of a handler ---------------------------------------
+
+// True when the dump asks for this kadr's entry (and, at -DD, its '>'
+// marks are printed): the caller then prints it.
+bool dump_selected(Run& run);
+
+// Lists a drawing kadr (LINE, POLY, PVOID, ARC_3, ARC, CIRC, CVOID, FREC,
+// RECT) when the dump asks for it.
+void list_drawing(Run& run, const KadrView& k);
+
+// In plot output, writes the drawing kadr as it was read (queued for the
+// pen-travel sort, entered at its first point and left at `exit`) and
+// returns true; in the other modes returns false, and the handler builds
+// the kadr's LINE kadrs instead.
+bool write_as_read(Run& run, const KadrView& k, Point exit);
+
+// The two in a row: the opening of most drawing handlers.
+inline bool listed_and_written_as_read(Run& run, const KadrView& k, Point exit) {
+  list_drawing(run, k);
+  return write_as_read(run, k, exit);
+}
 
 }  // namespace mox

@@ -1,14 +1,14 @@
 // window_handler.cpp - the WINDOW kadr: window, plot scale, layer table.
 #include <algorithm>
 
-#include "driver/run.h"
 #include "kadrs/handlers.h"
 #include "plot/dump.h"
-#include "plot/transform.h"
+#include "run/run.h"
 
 namespace mox {
 
 namespace {
+
 constexpr int32_t kHeaderWords = 8;
 constexpr int32_t kScaleWord = 5;
 
@@ -28,29 +28,23 @@ WindowWords read_window_words(Run& run, const KadrView& k) {
 void put_word(KadrView& k, int32_t i, int16_t v) {
   if (i < k.payload_length()) k.set_word(i, v);
 }
+
 }  // namespace
 
 void window_handler(Run& run, KadrView k) {
-  WindowWords w = read_window_words(run, k);
-  run.window = Window{w.word[0], w.word[1], w.word[2], w.word[3]};
-  run.window_scale = static_cast<uint16_t>(w.word[kScaleWord]);
-  if (dump_selected(run, k)) dump_window(run, k, w);
-
+  const WindowWords w = read_window_words(run, k);
+  run.frame.window = Window{w.word[0], w.word[1], w.word[2], w.word[3]};
+  run.frame.window_scale = static_cast<uint16_t>(w.word[kScaleWord]);
+  if (dump_selected(run)) dump_window(run.console, k, w);
   // The test of later kadrs stays on the plot's own coordinates; only the
   // written window turns with the drawing.
   int16_t frame[4] = {w.word[0], w.word[1], w.word[2], w.word[3]};
-  if (run.options.rotate) {
-    frame[0] = w.word[1];
-    frame[1] = w.word[0];
-    frame[2] = w.word[3];
-    frame[3] = w.word[2];
-  }
-  uint16_t scale = uwrap16(uint32_t{run.window_scale} * run.options.scale_num);
+  map_window_frame(run.frame, frame);
+  const uint16_t scale = uwrap16(uint32_t{run.frame.window_scale} * run.options.scale_num);
   run.options.scale_num = scale;
   put_word(k, kScaleWord, static_cast<int16_t>(scale));
-  for (int32_t i = 0; i < 4; ++i) put_word(k, i, convert_units(run, frame[i]));
-
-  if (run.options.dxb_output)
+  for (int32_t i = 0; i < 4; ++i) put_word(k, i, frame[i]);
+  if (run.dxb_form())
     run.dxb.begin(run.options.scale_num, run.options.scale_den);
   else
     run.writer.write_kadr(k, false);

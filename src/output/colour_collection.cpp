@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "driver/run.h"
-#include "driver/run_abort.h"
+#include "base/run_abort.h"
+#include "base/word16.h"
 #include "plot/kadr_types.h"
 
 namespace mox {
@@ -22,7 +22,7 @@ namespace {
 
 class Collector {
  public:
-  Collector(Run& run, InputFile& input, ByteSink& out) : run_(run), input_(input), out_(out) {}
+  Collector(Console& console, InputFile& input, ByteSink& out) : console_(console), input_(input), out_(out) {}
 
   void run_passes() {
     int64_t start = 0;
@@ -81,7 +81,7 @@ class Collector {
       collected_[colour] = true;
       current_ = colour;
       copying_ = true;
-      run_.console.message(" %d", colour);
+      console_.message(" %d", colour);
       payload_ = Payload::Copied;
       return true;
     }
@@ -99,7 +99,7 @@ class Collector {
 
   static constexpr size_t kBlockBytes = size_t{1} << 16;
 
-  Run& run_;
+  Console& console_;
   InputFile& input_;
   ByteSink& out_;
   std::bitset<256> collected_;
@@ -112,17 +112,17 @@ class Collector {
 
 }  // namespace
 
-void collect_colours(Run& run, InputFile& input, const std::string& dir, TempFile& sorted) {
+void collect_colours(Console& console, InputFile& input, const std::string& dir, TempFile& sorted) {
   if (!sorted.create(dir, ".srt")) abort_fatal(kTempFileMessage);
-  run.console.message("  Color collection ");
+  console.message("  Color collection ");
   {
     FileSink out(sorted.take_fd());
-    Collector(run, input, out).run_passes();
+    Collector(console, input, out).run_passes();
     out.close();
   }
   input.close();
   if (!input.open(sorted.path())) abort_fatal(kTempFileMessage);
-  run.console.message(" completed\n");
+  console.message(" completed\n");
 }
 
 }  // namespace mox

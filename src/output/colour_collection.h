@@ -4,14 +4,13 @@
 
 #include <string>
 
+#include "platform/console.h"
 #include "platform/file_io.h"
 
 namespace mox {
 
-struct Run;
-
 // Copies `input` into a new temporary file in `dir`, colour after colour,
 // and leaves `input` open on that copy.  The file is `sorted`'s to remove.
-void collect_colours(Run& run, InputFile& input, const std::string& dir, TempFile& sorted);
+void collect_colours(Console& console, InputFile& input, const std::string& dir, TempFile& sorted);
 
 }  // namespace mox

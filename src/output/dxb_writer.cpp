@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "driver/run_options.h"
 #include "output/plot_writer.h"
 
 namespace mox {
@@ -68,7 +67,7 @@ void DxbWriter::begin(uint16_t scale_num, uint16_t scale_den) {
 // Anything before the first WINDOW kadr (or in a plot without one) still
 // gets the sentinel and the scale of -S, so the file opens in a reader.
 void DxbWriter::ensure_header() {
-  if (!started_) begin(options_.scale_num, options_.scale_den);
+  if (!started_) begin(plot_scale_num_, plot_scale_den_);
 }
 
 void DxbWriter::new_layer(uint16_t colour) {

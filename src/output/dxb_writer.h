@@ -7,12 +7,18 @@
 
 namespace mox {
 
-struct RunOptions;
 class PlotWriter;
 
 class DxbWriter {
  public:
-  DxbWriter(const RunOptions& options, PlotWriter& out) : options_(options), out_(out) {}
+  explicit DxbWriter(PlotWriter& out) : out_(out) {}
+
+  // The scale of -S, for a file whose first item comes before any WINDOW
+  // kadr (1/1 until it is set).
+  void set_plot_scale(uint16_t scale_num, uint16_t scale_den) {
+    plot_scale_num_ = scale_num;
+    plot_scale_den_ = scale_den;
+  }
 
   // A WINDOW kadr: the sentinel (once per file) and a scale factor item.
   void begin(uint16_t scale_num, uint16_t scale_den);
@@ -28,8 +34,9 @@ class DxbWriter {
   void ensure_header();
   void put_scale(uint16_t scale_num, uint16_t scale_den);
 
-  const RunOptions& options_;
   PlotWriter& out_;
+  uint16_t plot_scale_num_ = 1;
+  uint16_t plot_scale_den_ = 1;
   bool started_ = false;
 };
 

@@ -7,14 +7,12 @@
 
 #include <new>
 
-#include "driver/run_options.h"
-
 namespace mox {
 
-void PlotWriter::write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point entry,
-                            Point exit) {
-  size_t bytes = 2 * static_cast<size_t>(n) + 4;
-  if (queue && options_.sort) {
+void PlotWriter::write_sorted(const uint8_t* kadr, int32_t n, bool queue, Point entry,
+                              Point exit) {
+  const size_t bytes = 2 * static_cast<size_t>(n) + 4;
+  if (queue) {
     try {
       queue_kadr(kadr, bytes, entry, exit);
       return;
@@ -65,7 +63,7 @@ void PlotWriter::drop_written_nodes() {
 }
 
 void PlotWriter::flush_sort_queue() {
-  if (options_.sort) console_.message("   Sorting ...");
+  console_.message("   Sorting ...");
   while (waiting_ > 0) {
     SortNode& node = queue_[nearest_node()];
     pen_ = node.exit;
@@ -76,7 +74,7 @@ void PlotWriter::flush_sort_queue() {
   }
   queue_.clear();
   store_.clear();
-  if (options_.sort) console_.message("\r              \r");
+  console_.message("\r              \r");
 }
 
 }  // namespace mox

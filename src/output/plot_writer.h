@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "kadrs/geometry.h"
+#include "geometry/geometry.h"
 #include "platform/console.h"
 #include "platform/file_io.h"
 #include "plot/kadr.h"
 
 namespace mox {
-
-struct RunOptions;
 
 // One queued kadr: the points by which the sort chains it, and where its
 // copy lies in the queue's store.
@@ -28,16 +26,25 @@ struct SortNode {
 
 class PlotWriter {
  public:
-  PlotWriter(const RunOptions& options, Console& console)
-      : options_(options), console_(console) {}
+  explicit PlotWriter(Console& console) : console_(console) {}
 
-  void attach(ByteSink* output) { output_ = output; }
-  ByteSink* output() const { return output_; }
+  // Where the kadrs go, and whether drawing kadrs wait for the sort (-Q).
+  void attach(ByteSink* output, bool sort) {
+    output_ = output;
+    sort_ = sort;
+  }
 
   // Writes one kadr of 2n + 4 bytes.  A drawing kadr (queue true) under -Q
   // waits in the sort queue; any other kadr first empties the queue.
   void write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point entry = {},
-                  Point exit = {});
+                  Point exit = {}) {
+    if (!sort_) {
+      // Nothing ever waits: the kadr goes straight on.
+      if (kadr) output_->write(kadr, 2 * static_cast<size_t>(n) + 4);
+      return;
+    }
+    write_sorted(kadr, n, queue, entry, exit);
+  }
   void write_kadr(const KadrView& k, bool queue, Point entry = {}, Point exit = {}) {
     write_kadr(k.bytes(), k.payload_length(), queue, entry, exit);
   }
@@ -46,17 +53,17 @@ class PlotWriter {
   void write_output(const uint8_t* bytes, size_t count) { output_->write(bytes, count); }
 
   Point pen() const { return pen_; }
-  size_t queued() const { return waiting_; }
 
  private:
+  void write_sorted(const uint8_t* kadr, int32_t n, bool queue, Point entry, Point exit);
   void queue_kadr(const uint8_t* kadr, size_t bytes, Point entry, Point exit);
   void flush_sort_queue();
   size_t nearest_node() const;
   void drop_written_nodes();
 
-  const RunOptions& options_;
   Console& console_;
   ByteSink* output_ = nullptr;
+  bool sort_ = false;
   // The queue in arrival order, in one array so the scans of a long batch
   // stay fast; the kadr copies lie one after another in the store.
   std::vector<SortNode> queue_;

@@ -10,13 +10,14 @@
 #include <cstring>
 #include <random>
 
-#include "driver/run_abort.h"
+#include "base/run_abort.h"
 #include "platform/interrupt_cleanup.h"
 
 namespace mox {
 
 namespace {
-constexpr size_t kBlockBytes = 1 << 16;
+// Input is read, and output written, in blocks of this size.
+constexpr size_t kBlockBytes = size_t{1} << 18;
 }
 
 // ---- InputFile -------------------------------------------------------------
@@ -46,24 +47,36 @@ void InputFile::close() {
   pos_ = end_ = 0;
 }
 
-bool InputFile::fill() {
-  pos_ = end_ = 0;
+// One read of the file into dst; 0 at its end.  A read error ends the run
+// (it is never mistaken for the end of the plot).
+size_t InputFile::read_fd(uint8_t* dst, size_t n) {
   for (;;) {
-    ssize_t got = ::read(fd_, buf_.data(), buf_.size());
-    if (got >= 0) {
-      end_ = got;
-      return got > 0;
-    }
-    if (errno != EINTR)
-      abort_fatal("\n *** Error: Unable to read \"" + name_ + "\" ***\n");
+    const ssize_t got = ::read(fd_, dst, n);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) abort_fatal("\n *** Error: Unable to read \"" + name_ + "\" ***\n");
   }
+}
+
+bool InputFile::fill() {
+  pos_ = 0;
+  end_ = static_cast<ptrdiff_t>(read_fd(buf_.data(), buf_.size()));
+  return end_ > 0;
 }
 
 size_t InputFile::read_slow(uint8_t* dst, size_t n) {
   size_t done = 0;
   while (done < n) {
-    if (pos_ == end_ && !fill()) break;
-    size_t take = std::min(n - done, static_cast<size_t>(end_ - pos_));
+    if (pos_ == end_) {
+      // A large read goes straight into the caller's memory.
+      if (n - done >= buf_.size()) {
+        const size_t got = read_fd(dst + done, n - done);
+        if (got == 0) break;
+        done += got;
+        continue;
+      }
+      if (!fill()) break;
+    }
+    const size_t take = std::min(n - done, static_cast<size_t>(end_ - pos_));
     std::memcpy(dst + done, buf_.data() + pos_, take);
     pos_ += static_cast<ptrdiff_t>(take);
     done += take;
@@ -83,47 +96,44 @@ int64_t InputFile::length() const {
   return st.st_size;
 }
 
-// ---- FileSink --------------------------------------------------------------
+// ---- ByteSink and FileSink -------------------------------------------------
 
-FileSink::FileSink(int fd) : fd_(fd), buf_(kBlockBytes) {}
+void ByteSink::flush_buffer() {
+  const size_t count = used_;
+  used_ = 0;
+  if (count != 0) drain(buffer_.data(), count);
+}
+
+void ByteSink::write_past_buffer(const uint8_t* bytes, size_t count) {
+  flush_buffer();
+  if (count >= buffer_.size()) {
+    drain(bytes, count);
+    return;
+  }
+  std::memcpy(buffer_.data(), bytes, count);
+  used_ = count;
+}
+
+FileSink::FileSink(int fd) : ByteSink(kBlockBytes), fd_(fd) {}
 
 FileSink::~FileSink() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void FileSink::write_all(const uint8_t* bytes, size_t count) {
+void FileSink::drain(const uint8_t* bytes, size_t count) {
   size_t done = 0;
   while (done < count) {
-    ssize_t put = ::write(fd_, bytes + done, count - done);
+    const ssize_t put = ::write(fd_, bytes + done, count - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) abort_fatal(kDiskFullMessage);
     done += static_cast<size_t>(put);
   }
 }
 
-void FileSink::flush() {
-  size_t count = used_;
-  used_ = 0;
-  write_all(buf_.data(), count);
-}
-
-void FileSink::write(const uint8_t* bytes, size_t count) {
-  if (count == 0) return;  // an empty kadr list may hand no bytes at all
-  if (count > buf_.size() - used_) {
-    flush();
-    if (count >= buf_.size()) {
-      write_all(bytes, count);
-      return;
-    }
-  }
-  std::memcpy(buf_.data() + used_, bytes, count);
-  used_ += count;
-}
-
 void FileSink::close() {
   if (fd_ < 0) return;
-  flush();
-  int fd = fd_;
+  flush_buffer();
+  const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) abort_fatal(kDiskFullMessage);
 }

@@ -9,7 +9,7 @@
 
 namespace mox {
 
-// A file read in large blocks; the kadr reader takes it a unit at a time.
+// A file read in large blocks; small reads are served from its buffer.
 class InputFile {
  public:
   InputFile() = default;
@@ -20,7 +20,6 @@ class InputFile {
   // Opens a regular file for reading; false if it cannot be read as one.
   bool open(const std::string& name);
   void close();
-  bool is_open() const { return fd_ >= 0; }
   // False for a pipe or a device: it can be read only once, from its start.
   bool is_regular() const { return regular_; }
   const std::string& name() const { return name_; }
@@ -41,6 +40,7 @@ class InputFile {
 
  private:
   size_t read_slow(uint8_t* dst, size_t n);
+  size_t read_fd(uint8_t* dst, size_t n);
   bool fill();
 
   int fd_ = -1;
@@ -51,20 +51,55 @@ class InputFile {
   ptrdiff_t end_ = 0;
 };
 
-// Where an output's bytes go.  A short write ends the run with Disk FULL.
+// Where an output's bytes go.  A sink may keep bytes in a buffer of its
+// own, so that the small writes of a pass (a kadr at a time) are one copy
+// each and the file gets whole buffers; what does not fit goes to drain().
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  virtual void write(const uint8_t* bytes, size_t count) = 0;
+  void write(const uint8_t* bytes, size_t count) {
+    if (count <= buffer_.size() - used_) {
+      uint8_t* to = buffer_.data() + used_;
+      used_ += count;
+      if (count <= kShortCopy && count % 4 == 0) {
+        // Most kadrs are a few units long: moved a unit at a time, inline.
+        for (size_t i = 0; i < count; i += 4) std::memcpy(to + i, bytes + i, 4);
+      } else if (count != 0) {
+        std::memcpy(to, bytes, count);
+      }
+      return;
+    }
+    write_past_buffer(bytes, count);
+  }
+
+ protected:
+  explicit ByteSink(size_t buffer_bytes) : buffer_(buffer_bytes) {}
+  // Takes bytes beyond the buffer, in order; a short write ends the run
+  // with Disk FULL.
+  virtual void drain(const uint8_t* bytes, size_t count) = 0;
+  // Drains what the buffer holds.
+  void flush_buffer();
+
+ private:
+  void write_past_buffer(const uint8_t* bytes, size_t count);
+
+  static constexpr size_t kShortCopy = 32;
+
+  std::vector<uint8_t> buffer_;
+  size_t used_ = 0;
 };
 
-// Collects the bytes in memory (tests, and the table of a later step).
+// Collects the bytes in memory (tests, and the table of a later step); it
+// keeps no buffer, so `data` always holds everything written.
 class MemorySink : public ByteSink {
  public:
-  void write(const uint8_t* bytes, size_t count) override {
+  MemorySink() : ByteSink(0) {}
+  std::vector<uint8_t> data;
+
+ protected:
+  void drain(const uint8_t* bytes, size_t count) override {
     data.insert(data.end(), bytes, bytes + count);
   }
-  std::vector<uint8_t> data;
 };
 
 // A buffered sink on an open file descriptor that it owns.
@@ -75,17 +110,14 @@ class FileSink : public ByteSink {
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
 
-  void write(const uint8_t* bytes, size_t count) override;
   // Writes what is buffered and closes the file; a failure is Disk FULL.
   void close();
 
- private:
-  void flush();
-  void write_all(const uint8_t* bytes, size_t count);
+ protected:
+  void drain(const uint8_t* bytes, size_t count) override;
 
+ private:
   int fd_;
-  std::vector<uint8_t> buf_;
-  size_t used_ = 0;
 };
 
 // A temporary file created exclusively, under a unique name, in a given

@@ -3,20 +3,18 @@
 
 #include <string>
 
-#include "driver/run.h"
 #include "plot/kadr_types.h"
 
 namespace mox {
 
-bool dump_selected(Run& run, const KadrView& k) {
-  if (run.options.dump_level == 0) return false;
-  if (run.options.dump_level == 1) return k.is_read_kadr();
-  for (uint16_t i = 0; i < run.emit_depth; ++i) std::fputc('>', run.console.out);
+bool dump_selected(Console& c, uint16_t dump_level, uint16_t depth) {
+  if (dump_level == 0) return false;
+  if (dump_level == 1) return depth == 0;
+  for (uint16_t i = 0; i < depth; ++i) std::fputc('>', c.out);
   return true;
 }
 
-void dump_window(Run& run, const KadrView& k, const WindowWords& w) {
-  Console& c = run.console;
+void dump_window(Console& c, const KadrView& k, const WindowWords& w) {
   c.print("\nWINDOW: (%d, %d, %d, %d)", w.word[0], w.word[1], w.word[2], w.word[3]);
   c.print("               (%d, %d, %d, %d)\n", w.word[4], w.word[5], w.word[6], w.word[7]);
   // Layer records of 8 bytes follow the eight header words.
@@ -29,9 +27,9 @@ void dump_window(Run& run, const KadrView& k, const WindowWords& w) {
   }
 }
 
-void dump_color(Run& run, const KadrView& k) { run.console.print("COLOR %d\n", k.w()); }
+void dump_color(Console& c, const KadrView& k) { c.print("COLOR %d\n", k.w()); }
 
-void dump_eopoly(Run& run) { run.console.print("EOPOLY\n"); }
+void dump_eopoly(Console& c) { c.print("EOPOLY\n"); }
 
 namespace {
 
@@ -83,18 +81,18 @@ void print_groups(Console& c, const KadrView& k, const GroupLayout& layout) {
 
 }  // namespace
 
-void dump_flsh(Run& run, const KadrView& k) {
-  run.console.print("FLSH: (%d) apr=%d or=%d\n    ", k.payload_length(), k.t(), k.w());
-  print_groups(run.console, k, kPoint(kadr::FLSH));
+void dump_flsh(Console& c, const KadrView& k) {
+  c.print("FLSH: (%d) apr=%d or=%d\n    ", k.payload_length(), k.t(), k.w());
+  print_groups(c, k, kPoint(kadr::FLSH));
 }
 
-void dump_drawing(Run& run, const KadrView& k) {
+void dump_drawing(Console& c, const KadrView& k) {
   const GroupLayout* layout = layout_of(k.type());
   if (!layout) return;
   std::string name(kadr_name(k.type()));
-  run.console.print("%s: (%d) t=%x w=%d\n    ", name.c_str(), k.payload_length(), k.t(),
+  c.print("%s: (%d) t=%x w=%d\n    ", name.c_str(), k.payload_length(), k.t(),
                     k.w());
-  print_groups(run.console, k, *layout);
+  print_groups(c, k, *layout);
 }
 
 static char horizontal_letter(unsigned code) {
@@ -115,8 +113,7 @@ static char vertical_letter(unsigned code) {
   }
 }
 
-void dump_text(Run& run, const KadrView& k) {
-  Console& c = run.console;
+void dump_text(Console& c, const KadrView& k) {
   c.print("TEXT: (%d) t=%x w=%d\n    ", k.payload_length(), k.t(), k.w());
   uint16_t style = k.uword(2);
   uint16_t just = k.uword(3);

@@ -1,11 +1,11 @@
 // kadr.h - the kadr layout, the KadrBuffer and the views handlers work on.
 //
 // A kadr is a type word, an attribute word (low byte t, high byte w) and
-// payload words.  The KadrBuffer holds, from offset 0, the kadr just read,
-// the read-ahead header of the next one and, behind them, the generated
-// kadrs of the handlers.  It grows when a kadr needs more room, so handlers
-// address kadrs by their offset (KadrView), never by a pointer that a
-// growth could leave dangling.
+// payload words.  A KadrBuffer holds kadrs one after another: the reader's
+// holds the kadrs read from the plot file, the run's the kadrs that
+// handlers generate, stacked like their nested calls.  A buffer grows when
+// a kadr needs more room, so handlers address kadrs by their offset
+// (KadrView), never by a pointer that a growth could leave dangling.
 #pragma once
 
 #include <algorithm>
@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kadrs/geometry.h"
-#include "plot/word16.h"
+#include "base/point.h"
+#include "base/word16.h"
 
 namespace mox {
 
@@ -41,11 +41,21 @@ class KadrBuffer {
   std::vector<uint8_t> bytes_;
 };
 
+// Points stored as little-endian x, y words, read in place.
+struct PointWords {
+  const uint8_t* bytes;
+  int32_t count;
+  Point operator[](int32_t i) const {
+    const uint8_t* p = bytes + 4 * static_cast<size_t>(i);
+    return Point{load_s16(p), load_s16(p + 2)};
+  }
+};
+
 // One kadr in the KadrBuffer: its offset and its payload length in words.
 class KadrView {
  public:
   KadrView(KadrBuffer& buf, size_t at, int32_t payload_length)
-      : buf_(&buf), at_(at), n_(payload_length) {}
+      : buf_(&buf), at_(static_cast<uint32_t>(at)), n_(payload_length) {}
 
   size_t at() const { return at_; }
   int32_t payload_length() const { return n_; }
@@ -54,8 +64,9 @@ class KadrView {
   size_t byte_length() const { return 2 * static_cast<size_t>(n_) + 4; }
   // Valid until the buffer next grows: hand it on at once.
   const uint8_t* bytes() const { return buf_->data() + at_; }
-  // True for the kadr read from the plot file (at the start of the buffer).
-  bool is_read_kadr() const { return at_ == 0; }
+  uint8_t* bytes() { return buf_->data() + at_; }
+  // The points of the payload, for a reader that takes them as plain data.
+  PointWords points() const { return PointWords{bytes() + 4, point_count()}; }
 
   uint16_t type() const { return buf_->u16(at_); }
   uint16_t attr() const { return buf_->u16(at_ + 2); }
@@ -80,8 +91,9 @@ class KadrView {
  private:
   size_t word_at(int32_t i) const { return at_ + 4 + 2 * static_cast<size_t>(i); }
 
+  // Sixteen bytes, so a view is handed to a handler in two registers.
   KadrBuffer* buf_;
-  size_t at_;
+  uint32_t at_;  // a buffer never reaches 4 GiB: it holds a few kadrs
   int32_t n_;
 };
 

@@ -1,7 +1,13 @@
-// kadr_rule.h - the length rule and payload walk of a kadr type.
+// kadr_rule.h - the length rule and payload walk of each kadr type.
+//
+// The one table of what a kadr of each type must hold: the processor tests
+// every kadr read against it, and the picture tool draws exactly what the
+// processor would keep.
 #pragma once
 
 #include <cstdint>
+
+#include "plot/kadr_types.h"
 
 namespace mox {
 
@@ -15,6 +21,42 @@ struct KadrRule {
 // A step longer than any kadr: the walk makes one step and any payload
 // length from the minimum up is accepted.
 constexpr int16_t kWholeKadr = 30000;
+
+//                                           minimum  step        coords  reversed
+inline constexpr KadrRule kArc3Rule   {6,       6,          6,      false};
+inline constexpr KadrRule kPvoidRule  {6,       2,          2,      true};
+inline constexpr KadrRule kCvoidRule  {4,       4,          3,      false};
+inline constexpr KadrRule kEopolyRule {0,       kWholeKadr, 0,      false};
+inline constexpr KadrRule kFlshRule   {2,       2,          2,      false};
+inline constexpr KadrRule kTextRule   {4,       kWholeKadr, 2,      false};
+inline constexpr KadrRule kPolyRule   {6,       2,          2,      true};
+inline constexpr KadrRule kArcRule    {6,       6,          3,      false};
+inline constexpr KadrRule kCircRule   {6,       6,          3,      false};
+inline constexpr KadrRule kFrecRule   {4,       4,          4,      false};
+inline constexpr KadrRule kRectRule   {4,       4,          4,      false};
+inline constexpr KadrRule kLineRule   {4,       2,          2,      false};
+inline constexpr KadrRule kColorRule  {0,       kWholeKadr, 0,      false};
+
+// The rule of a type word; none for WINDOW (it defines the window and is
+// never tested against it) and for a type that is not known.
+constexpr const KadrRule* find_kadr_rule(uint16_t type) {
+  switch (type) {
+    case kadr::ARC_3: return &kArc3Rule;
+    case kadr::PVOID: return &kPvoidRule;
+    case kadr::CVOID: return &kCvoidRule;
+    case kadr::EOPOLY: return &kEopolyRule;
+    case kadr::FLSH: return &kFlshRule;
+    case kadr::TEXT: return &kTextRule;
+    case kadr::POLY: return &kPolyRule;
+    case kadr::ARC: return &kArcRule;
+    case kadr::CIRC: return &kCircRule;
+    case kadr::FREC: return &kFrecRule;
+    case kadr::RECT: return &kRectRule;
+    case kadr::LINE: return &kLineRule;
+    case kadr::COLOR: return &kColorRule;
+    default: return nullptr;
+  }
+}
 
 // True when a payload of n words has the rule's length: at least the
 // minimum, and whole steps unless the kadr is walked whole.

@@ -1,62 +1,132 @@
 // transform.cpp - every point tested against the window, then mirrored,
 // rotated and converted in place, so handlers see final coordinates.
+//
+// This is the inner loop of a pass: the common kadrs (lines, polygons,
+// flashes) hold nothing but points, and their words are walked in one
+// tight loop over the bytes; the others follow their rule's walk.
 #include "plot/transform.h"
 
-#include "driver/run.h"
+#include <utility>
 
 namespace mox {
 
-int16_t convert_units(const Run& run, int16_t v) {
-  if (!run.options.unit_conversion) return v;
+int16_t convert_units(const Transform& t, int16_t v) {
+  if (!t.unit_conversion) return v;
   int32_t value = v;
   // Adding half the divisor rounds positive values; negative ones truncate.
-  if (run.window_scale == 1) return wrap16(div_trunc(value * 209 + 2125, 4250));
+  if (t.window_scale == 1) return wrap16(div_trunc(value * 209 + 2125, 4250));
   return wrap16(div_trunc(value * 209 + 425, 850));
 }
 
-static bool inside_window(const Window& w, Point p) {
-  return w.xmin <= p.x && p.x <= w.xmax && w.ymin <= p.y && p.y <= w.ymax;
+// The two 16-bit flips about the window's centre lines.
+static int16_t flip_x(const Window& w, int16_t x) { return wrap16(int32_t{w.xmax} + w.xmin - x); }
+static int16_t flip_y(const Window& w, int16_t y) { return wrap16(int32_t{w.ymax} + w.ymin - y); }
+
+Point map_point(const Transform& t, Point p) {
+  if (t.mirror_x) p.x = flip_x(t.window, p.x);
+  if (t.rotate) p = Point{flip_y(t.window, p.y), p.x};
+  return Point{convert_units(t, p.x), convert_units(t, p.y)};
 }
 
-static Point transform_point(const Run& run, Point p) {
-  const Window& w = run.window;
-  if (run.options.mirror_x) p.x = wrap16(int32_t{w.xmax} + w.xmin - p.x);
-  if (run.options.rotate) p = Point{wrap16(int32_t{w.ymax} + w.ymin - p.y), p.x};
-  return Point{convert_units(run, p.x), convert_units(run, p.y)};
+Point report_point(const Transform& t, Point p) {
+  const Window& w = t.window;
+  if (t.rotate) p = Point{p.y, flip_y(w, p.x)};
+  if (t.mirror_x) p.x = flip_x(w, p.x);
+  return Point{add16(p.x, w.xmin), add16(p.y, w.ymin)};
+}
+
+void map_arc_angles(const Transform& t, int16_t& start, int16_t& end) {
+  if (t.mirror_x) {
+    const int16_t mirrored_start = sub16(180, end);
+    end = sub16(180, start);
+    start = mirrored_start;
+  }
+  if (t.rotate) {
+    start = add16(start, 90);
+    end = add16(end, 90);
+  }
+}
+
+uint16_t map_flash_attr(const Transform& t, uint16_t attr) {
+  if (!t.rotate) return attr;
+  const uint16_t turned = static_cast<uint16_t>((((attr >> 8) + 1) & 3) << 8);
+  return static_cast<uint16_t>((attr & 0xFCFF) | turned);
+}
+
+void map_window_frame(const Transform& t, int16_t frame[4]) {
+  if (t.rotate) {
+    std::swap(frame[0], frame[1]);
+    std::swap(frame[2], frame[3]);
+  }
+  for (int i = 0; i < 4; ++i) frame[i] = convert_units(t, frame[i]);
+}
+
+// --- the kadr check ----------------------------------------------------------
+
+static bool inside_window(const Window& w, int16_t x, int16_t y) {
+  return w.xmin <= x && x <= w.xmax && w.ymin <= y && y <= w.ymax;
+}
+
+// Points only, one after another: x, y, x, y ...
+static bool all_points_inside(const Window& w, const uint8_t* p, int32_t points) {
+  const int16_t xmin = w.xmin, xmax = w.xmax, ymin = w.ymin, ymax = w.ymax;
+  for (int32_t i = 0; i < points; ++i, p += 4) {
+    const int16_t x = load_s16(p), y = load_s16(p + 2);
+    if (x < xmin || x > xmax || y < ymin || y > ymax) return false;
+  }
+  return true;
+}
+
+static void map_all_points(const Transform& t, uint8_t* p, int32_t points) {
+  for (uint8_t* end = p + 4 * static_cast<size_t>(points); p != end; p += 4) {
+    const Point q = map_point(t, Point{load_s16(p), load_s16(p + 2)});
+    store_s16(p, q.x);
+    store_s16(p + 2, q.y);
+  }
 }
 
 // Mirroring reverses a polygon's sense of rotation; reversing its points
 // gives it back.
 static void reverse_points(KadrView k, int32_t count) {
   for (int32_t i = 0, j = count - 1; i < j; ++i, --j) {
-    Point a = k.point(i);
+    const Point a = k.point(i);
     k.set_point(i, k.point(j));
     k.set_point(j, a);
   }
 }
 
-static bool reject(const Run& run, KadrView k) {
-  if (run.options.dump_level) run.console.print("*** ignore kadr %.4x ***\n", k.type());
-  return false;
-}
-
-bool check_kadr(Run& run, const KadrRule& rule, KadrView k) {
+// Any other rule: its walk, each step's points and an odd length word.
+static bool check_by_walk(const Transform& t, const KadrRule& rule, KadrView k) {
   const int32_t n = k.payload_length();
-  if (!fits_rule(rule, n)) return reject(run, k);
-  int32_t walked_points = 0;
-  auto test_and_move = [&](int32_t i) {
-    Point p{k.word(i), k.word(i + 1)};
-    if (!inside_window(run.window, p)) return false;
-    p = transform_point(run, p);
+  auto inside = [&](int32_t i) { return inside_window(t.window, k.word(i), k.word(i + 1)); };
+  if (!walk_rule(rule, n, inside, [](int32_t) {})) return false;
+  if (!t.moves_points()) return true;
+  auto move = [&](int32_t i) {
+    const Point p = map_point(t, Point{k.word(i), k.word(i + 1)});
     k.set_word(i, p.x);
     k.set_word(i + 1, p.y);
-    ++walked_points;
     return true;
   };
-  auto convert_length = [&](int32_t i) { k.set_word(i, convert_units(run, k.word(i))); };
-  if (!walk_rule(rule, n, test_and_move, convert_length)) return reject(run, k);
-  if (rule.reversed_by_mirror && run.options.mirror_x) reverse_points(k, walked_points);
+  auto convert_length = [&](int32_t i) { k.set_word(i, convert_units(t, k.word(i))); };
+  walk_rule(rule, n, move, convert_length);
   return true;
+}
+
+bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
+  const int32_t n = k.payload_length();
+  if (n < rule.minimum || n % 2 != 0) return false;
+  const int32_t points = n / 2;
+  uint8_t* p = k.bytes() + 4;
+  if (!all_points_inside(t.window, p, points)) return false;
+  if (t.moves_points()) map_all_points(t, p, points);
+  if (rule.reversed_by_mirror && t.mirror_x) reverse_points(k, points);
+  return true;
+}
+
+bool check_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
+  if (is_point_rule(rule)) return check_point_kadr(t, rule, k);
+  if (!fits_rule(rule, k.payload_length())) return false;
+  return check_by_walk(t, rule, k);
 }
 
 }  // namespace mox

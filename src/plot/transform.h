@@ -1,20 +1,71 @@
-// transform.h - window test and coordinate transforms of the kadrs read.
+// transform.h - the window test and every mapping of -M, -R and -V: of
+// points, arc angles, arc ends, polygon order, flash orientation and the
+// window frame, and the way back for the polyline reports.
+//
+// Points are mirrored in x first, then rotated a quarter turn, then
+// converted; the test against the window is made on the plot's own
+// coordinates, before any of that.
 #pragma once
 
 #include <cstdint>
 
+#include "base/point.h"
 #include "plot/kadr.h"
 #include "plot/kadr_rule.h"
+#include "plot/window.h"
 
 namespace mox {
 
-struct Run;
+struct Transform {
+  Window window;                 // of the last WINDOW kadr
+  uint16_t window_scale = 1;     // its scale word: the rounding of -V
+  bool mirror_x = false;         // -M
+  bool rotate = false;           // -R
+  bool unit_conversion = false;  // -V
 
-// Applies a length rule and the window test to the current kadr; an
-// accepted kadr has its points mirrored, rotated and converted in place.
-bool check_kadr(Run& run, const KadrRule& rule, KadrView k);
+  bool moves_points() const { return mirror_x || rotate || unit_conversion; }
+};
 
 // The -V conversion of one coordinate or length word; unchanged without -V.
-int16_t convert_units(const Run& run, int16_t v);
+int16_t convert_units(const Transform& t, int16_t v);
+
+// A point of the plot file where the drawing puts it.
+Point map_point(const Transform& t, Point p);
+
+// A point of the drawing (mirrored and rotated, not converted) taken back
+// to the plot file's coordinates and offset by the window corner, as the
+// polyline reports give it.
+Point report_point(const Transform& t, Point p);
+
+// The start and end angle of an ARC group follow the drawing: mirroring
+// swaps them about 180 degrees, rotation adds 90 (16-bit words).
+void map_arc_angles(const Transform& t, int16_t& start, int16_t& end);
+
+// Mirroring reverses the sense of an ARC_3 arc: start and end point change
+// places.  Polygon outlines are reversed for the same reason.
+constexpr bool swaps_arc_ends(const Transform& t) { return t.mirror_x; }
+
+// The attribute word of a FLSH kadr: its orientation (bits 0-1 of the high
+// byte) turns a quarter with the drawing.
+uint16_t map_flash_attr(const Transform& t, uint16_t attr);
+
+// The corners xmin, ymin, xmax, ymax of a WINDOW kadr as they are written:
+// x and y change places under rotation, then each is converted.
+void map_window_frame(const Transform& t, int16_t frame[4]);
+
+// Applies a length rule and the window test to a kadr read; an accepted
+// kadr has its points mirrored, rotated and converted in place (polygon
+// outlines reversed under -M), and its length words converted.  A refused
+// kadr is left in any state: the caller drops it.
+bool check_kadr(const Transform& t, const KadrRule& rule, KadrView k);
+
+// The same for the common rule of kadrs that hold nothing but points
+// (lines, polygons, flashes), in one loop over the words; the caller has
+// made sure the rule has that shape (a step of one point).
+bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k);
+
+inline bool is_point_rule(const KadrRule& rule) {
+  return rule.step == 2 && rule.coord_words == 2;
+}
 
 }  // namespace mox

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "run/run.h"
+#include "support/handler_harness.h"
 #include "kadrs/handlers.h"
 #include "plot/kadr_types.h"
-#include "plot/plot_text.h"
+#include "devtools/plot_text.h"
 #include "support/pass.h"
 
 namespace mox::test {
@@ -49,25 +50,13 @@ std::string generated_entries(const std::string& listing) {
 }
 
 // Hands kadrs, one after the other, straight to a handler in a run whose
-// contour engine is emitting (contour_mode -1), so the handler takes its
-// contour branch and the LINE kadrs it generates are written; returns the
-// bytes written.
+// contour engine is emitting, so the handler takes its contour branch and
+// the LINE kadrs it generates are written; returns the bytes written.
 std::vector<uint8_t> emitted_bytes(const std::vector<std::string>& kadr_texts,
                                    KadrHandler handler) {
-  CapturedConsole cc;
-  mox::Run run(cc.console());
-  MemorySink sink;
-  run.writer.attach(&sink);
-  run.options.contour_mode = -1;
-  for (const std::string& text : kadr_texts) {
-    std::vector<uint8_t> bytes = plot_bytes(text);
-    run.buffer.reserve(bytes.size() + 4);
-    std::copy(bytes.begin(), bytes.end(), run.buffer.data());
-    run.out_cursor = bytes.size() + 4;
-    handler(run, KadrView(run.buffer, 0, static_cast<int32_t>(bytes.size() - 4) / 2));
-  }
-  run.writer.flush();
-  return sink.data;
+  HandlerHarness h;
+  for (const std::string& text : kadr_texts) h.handle(text, handler, OutputMode::Emitting);
+  return h.written_bytes();
 }
 
 // The same for one kadr, as text.
@@ -409,7 +398,8 @@ void nesting_handler(Run& run, KadrView k) {
   EXPECT_TRUE(whole(k, static_cast<int16_t>(depth)));
   if (depth >= 6) return;
   const size_t cursor = run.out_cursor;
-  EXPECT_GE(cursor, k.at() + k.byte_length());
+  // A generated kadr lies behind the cursor; the kadr read has a buffer of its own.
+  if (depth > 0) EXPECT_GE(cursor, k.at() + k.byte_length());
   KadrBuilder out = generated_kadr(run);
   out.header(kadr::LINE, depth);
   for (int i = 0; i < 3000; ++i) out.push(static_cast<int16_t>(depth + 1));
@@ -424,21 +414,14 @@ void nesting_handler(Run& run, KadrView k) {
 }
 
 TEST(ArcKadrs, EmitKadrNestsWithoutOverwritingOuterKadrs) {
-  CapturedConsole cc;
-  mox::Run run(cc.console());
-  // The kadr read (all words 0) and the header read ahead behind it.
-  KadrBuilder read(run.buffer, 0);
-  read.header(kadr::LINE, 0);
-  for (int i = 0; i < 100; ++i) read.push(0);
-  run.buffer.put(204, kadr::COLOR);
-  run.buffer.put(206, 0x0300);
-  run.out_cursor = 208;
-  nesting_handler(run, read.view());
-  EXPECT_EQ(run.out_cursor, 208u);
-  EXPECT_EQ(run.emit_depth, 0);
-  EXPECT_EQ(run.buffer.u16(204), kadr::COLOR);
-  EXPECT_EQ(run.buffer.u16(206), 0x0300);
-  EXPECT_GE(run.buffer.size(), 208u + 6u * 6004u);
+  // The kadr read: 100 words, all 0.
+  std::string read = "LINE";
+  for (int i = 0; i < 50; ++i) read += " 0,0";
+  HandlerHarness h;
+  h.handle(read, nesting_handler);
+  EXPECT_EQ(h.run().out_cursor, 0u);
+  EXPECT_EQ(h.run().emit_depth, 0);
+  EXPECT_GE(h.run().generated.size(), 6u * 6004u);
 }
 
 TEST(ArcKadrs, DumpEntriesOfEveryDrawingKadr) {

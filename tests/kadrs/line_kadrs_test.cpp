@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "run/run.h"
+#include "support/handler_harness.h"
 #include "kadrs/handlers.h"
-#include "plot/plot_text.h"
+#include "devtools/plot_text.h"
 #include "support/pass.h"
 
 namespace mox::test {
@@ -39,21 +40,12 @@ std::vector<Point> staircase(int n, int16_t x0, int16_t y0) {
 }
 
 // Hands one kadr, given in the text form, straight to a handler in a run
-// whose contour engine is emitting (contour_mode -1): the handlers then take
-// their contour branch and the LINE handler writes what reaches it.
+// whose contour engine is emitting: the handlers then take their contour
+// branch and the LINE handler writes what reaches it.
 std::string handled_while_emitting(const std::string& kadr_text, KadrHandler handler) {
-  CapturedConsole cc;
-  mox::Run run(cc.console());
-  MemorySink sink;
-  run.writer.attach(&sink);
-  run.options.contour_mode = -1;
-  std::vector<uint8_t> bytes = plot_bytes(kadr_text);
-  run.buffer.reserve(bytes.size() + 4);
-  std::copy(bytes.begin(), bytes.end(), run.buffer.data());
-  run.out_cursor = bytes.size() + 4;
-  handler(run, KadrView(run.buffer, 0, static_cast<int32_t>(bytes.size() - 4) / 2));
-  run.writer.flush();
-  return disassemble_plot(sink.data);
+  HandlerHarness h;
+  h.handle(kadr_text, handler, OutputMode::Emitting);
+  return h.written();
 }
 
 TEST(LineKadrs, PlotOutputWritesEveryKadrAsRead) {

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
-#include "plot/plot_text.h"
+#include "devtools/plot_text.h"
 #include "support/run_harness.h"
 
 namespace mox::test {
@@ -20,11 +19,10 @@ Collected collect(const std::vector<uint8_t>& input) {
   ScratchDir dir;
   dir.write("in.plt", input);
   CapturedConsole cc;
-  mox::Run run(cc.console());
   InputFile in;
   EXPECT_TRUE(in.open("in.plt"));
   TempFile sorted;
-  collect_colours(run, in, dir.path(), sorted);
+  collect_colours(cc.console(), in, dir.path(), sorted);
   std::vector<uint8_t> copy = dir.read(sorted.path());
   return {disassemble_plot(copy), cc.err()};
 }
@@ -118,11 +116,10 @@ TEST(ColourCollection, ReplacesTheInputByTheCopy) {
   ScratchDir dir;
   dir.write_plot("in.plt", "COLOR c=2\nEOPOLY\nCOLOR c=1\nEOPOLY 5 5\nCOLOR c=2\nEOPOLY 6 6\n");
   CapturedConsole cc;
-  mox::Run run(cc.console());
   InputFile in;
   ASSERT_TRUE(in.open("in.plt"));
   TempFile sorted;
-  collect_colours(run, in, ".", sorted);
+  collect_colours(cc.console(), in, ".", sorted);
   EXPECT_EQ(in.name(), sorted.path());
   EXPECT_NE(sorted.path().find(".srt"), std::string::npos);
   std::vector<uint8_t> copy(40);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_options.h"
 #include "output/plot_writer.h"
 #include "plot/kadr.h"
 #include "plot/kadr_types.h"
@@ -392,13 +391,12 @@ TEST(DxbFile, DerivedOutputNameEndsInDxb) {
 // The writer on its own, for LINE kadrs no plot file can hold.
 struct WriterFixture {
   CapturedConsole cc;
-  RunOptions options;
   MemorySink sink;
-  PlotWriter plot{options, cc.console()};
-  DxbWriter dxb{options, plot};
+  PlotWriter plot{cc.console()};
+  DxbWriter dxb{plot};
   KadrBuffer buffer;
   WriterFixture() {
-    plot.attach(&sink);
+    plot.attach(&sink, false);
     dxb.begin(1, 1);
     sink.data.clear();
   }
@@ -441,11 +439,10 @@ TEST(DxbWriter, ShortLineKadrs) {
 TEST(DxbWriter, NothingWrittenBeforeTheHeader) {
   // A kadr of no points before any header writes nothing, not even the header.
   CapturedConsole cc;
-  RunOptions options;
   MemorySink sink;
-  PlotWriter plot{options, cc.console()};
-  DxbWriter dxb{options, plot};
-  plot.attach(&sink);
+  PlotWriter plot{cc.console()};
+  DxbWriter dxb{plot};
+  plot.attach(&sink, false);
   KadrBuffer buffer;
   KadrBuilder b(buffer, 0);
   b.header(kadr::LINE, 0);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_options.h"
 #include "plot/kadr_types.h"
 #include "support/run_harness.h"
 
@@ -21,13 +20,9 @@ std::vector<uint8_t> flash(int16_t x, int16_t y) {
 
 struct Fixture {
   CapturedConsole cc;
-  RunOptions options;
   MemorySink sink;
-  PlotWriter writer{options, cc.console()};
-  Fixture(bool sort) {
-    options.sort = sort;
-    writer.attach(&sink);
-  }
+  PlotWriter writer{cc.console()};
+  Fixture(bool sort) { writer.attach(&sink, sort); }
   void queue(int16_t x, int16_t y, Point exit) {
     writer.write_kadr(flash(x, y).data(), 2, true, Point{x, y}, exit);
   }

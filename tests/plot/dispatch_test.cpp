@@ -2,7 +2,6 @@
 // messages of the main pass, seen through whole runs.
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
 #include "plot/transform.h"
 #include "support/pass.h"
 
@@ -117,10 +116,9 @@ TEST(Dispatch, OverlongKadrIsSkippedAndThePassGoesOn) {
 }
 
 TEST(Dispatch, ConvertUnitsRoundsByTheWindowScale) {
-  CapturedConsole cc;
-  mox::Run run(cc.console());
-  EXPECT_EQ(convert_units(run, 4250), 4250);  // without -V nothing changes
-  run.options.unit_conversion = 1;
+  Transform t;
+  EXPECT_EQ(convert_units(t, 4250), 4250);  // without -V nothing changes
+  t.unit_conversion = true;
   struct Case {
     uint16_t scale;
     int16_t in, out;
@@ -130,8 +128,8 @@ TEST(Dispatch, ConvertUnitsRoundsByTheWindowScale) {
       {2, 30000, 7376},
   };
   for (const auto& c : cases) {
-    run.window_scale = c.scale;
-    EXPECT_EQ(convert_units(run, c.in), c.out) << c.scale << " " << c.in;
+    t.window_scale = c.scale;
+    EXPECT_EQ(convert_units(t, c.in), c.out) << c.scale << " " << c.in;
   }
 }
 

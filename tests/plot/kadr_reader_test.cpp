@@ -16,13 +16,13 @@ std::vector<uint64_t> frame(const std::vector<uint8_t>& bytes, std::vector<int64
   EXPECT_TRUE(in.open("f.plt"));
   KadrReader reader;
   reader.restart(in);
-  KadrBuffer buf;
+  KadrFrame f;
   std::vector<uint64_t> lengths;
-  while (uint64_t n = reader.read_kadr(buf)) {
-    lengths.push_back(n);
-    if (positions) positions->push_back(reader.kadr_position());
+  while (reader.next(f)) {
+    lengths.push_back(f.payload_words + 2);
+    if (positions) positions->push_back(f.position);
   }
-  EXPECT_EQ(reader.read_kadr(buf), 0u);  // stays ended
+  EXPECT_FALSE(reader.next(f));  // stays ended
   return lengths;
 }
 
@@ -66,16 +66,83 @@ TEST(KadrReader, RestartReadsTheFileAgain) {
   InputFile in;
   ASSERT_TRUE(in.open("f.plt"));
   KadrReader reader;
-  KadrBuffer buf;
+  KadrFrame f;
   reader.restart(in);
-  EXPECT_EQ(reader.read_kadr(buf), 2u);
+  ASSERT_TRUE(reader.next(f));
+  EXPECT_EQ(f.payload_words, 0u);
   in.seek(0);
   reader.restart(in);
-  EXPECT_EQ(reader.read_kadr(buf), 2u);
-  EXPECT_EQ(buf.u16(2), 0x0100);
-  EXPECT_EQ(reader.read_kadr(buf), 2u);
-  EXPECT_EQ(buf.u16(2), 0x0200);
-  EXPECT_EQ(reader.read_kadr(buf), 0u);
+  ASSERT_TRUE(reader.next(f));
+  EXPECT_EQ(f.payload_words, 0u);
+  EXPECT_EQ(reader.view(f).attr(), 0x0100);
+  ASSERT_TRUE(reader.next(f));
+  EXPECT_EQ(reader.view(f).attr(), 0x0200);
+  EXPECT_FALSE(reader.next(f));
+}
+
+// The framing rule unit by unit, to hold the block-wise reader against.
+struct Framed {
+  uint64_t words;    // header included
+  int64_t position;
+  uint16_t type;
+  uint16_t last_word;  // of the kadr as the reader hands it (0 when too long)
+};
+std::vector<Framed> frame_unit_by_unit(const std::vector<uint8_t>& bytes) {
+  std::vector<Framed> kadrs;
+  const size_t units = bytes.size() / 4;
+  for (size_t u = 0; u < units;) {
+    size_t v = u + 1;
+    while (v < units && !is_header_word(load_u16(&bytes[4 * v]))) ++v;
+    const uint64_t words = 2 * (v - u);
+    const bool too_long = words - 2 > 32767;
+    kadrs.push_back({words, static_cast<int64_t>(4 * u), load_u16(&bytes[4 * u]),
+                     too_long ? uint16_t{0} : load_u16(&bytes[4 * v - 2])});
+    u = v;
+  }
+  return kadrs;
+}
+
+TEST(KadrReader, FramesAcrossBlocksAsUnitByUnit) {
+  // Kadrs of many lengths, some longer than the model and longer than a
+  // block of the reader, a first unit that is no header, a short last unit.
+  std::vector<uint8_t> bytes = {1, 2, 3, 4};
+  uint32_t state = 7;
+  auto next = [&] { return state = state * 1103515245u + 12345u; };
+  for (int k = 0; k < 3000; ++k) {
+    const uint32_t r = next();
+    size_t units = r % 97 == 0 ? 20000 + r % 150000 : r % 300;
+    bytes.insert(bytes.end(), {static_cast<uint8_t>(r), static_cast<uint8_t>(r >> 8), 0xA8, 0x80});
+    for (size_t i = 0; i < units; ++i) {
+      const uint32_t w = next();
+      bytes.insert(bytes.end(), {static_cast<uint8_t>(w), static_cast<uint8_t>((w >> 8) & 0x7F),
+                                 static_cast<uint8_t>(w >> 16), static_cast<uint8_t>(w >> 24)});
+    }
+  }
+  bytes.insert(bytes.end(), {9, 9, 9});
+  const std::vector<Framed> expected = frame_unit_by_unit(bytes);
+  ASSERT_GT(bytes.size(), 4u << 20);
+
+  ScratchDir dir;
+  dir.write("f.plt", bytes);
+  InputFile in;
+  ASSERT_TRUE(in.open("f.plt"));
+  KadrReader reader;
+  reader.restart(in);
+  KadrFrame f;
+  size_t i = 0;
+  while (reader.next(f)) {
+    ASSERT_LT(i, expected.size());
+    const Framed& e = expected[i++];
+    ASSERT_EQ(f.payload_words + 2, e.words) << "kadr " << i;
+    ASSERT_EQ(f.position, e.position) << "kadr " << i;
+    ASSERT_EQ(reader.header_word(f, 0), e.type) << "kadr " << i;
+    if (!f.too_long()) {
+      const KadrView k = reader.view(f);
+      ASSERT_EQ(k.payload_length() ? k.uword(k.payload_length() - 1) : k.attr(), e.last_word)
+          << "kadr " << i;
+    }
+  }
+  EXPECT_EQ(i, expected.size());
 }
 
 }  // namespace

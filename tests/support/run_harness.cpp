@@ -14,7 +14,7 @@
 
 #include "driver/run_sequence.h"
 #include "platform/console.h"
-#include "plot/plot_text.h"
+#include "devtools/plot_text.h"
 
 namespace mox::test {
 

@@ -3,12 +3,12 @@
 //
 // Arcs and circles are drawn through arc_points at scale 1/1, exactly the
 // points the processor gives them when it turns them into LINE kadrs.
-#include "output/svg_kadrs.h"
+#include "devtools/svg_kadrs.h"
 
 #include <string_view>
 
 #include "plot/kadr_types.h"
-#include "plot/word16.h"
+#include "base/word16.h"
 
 namespace mox {
 

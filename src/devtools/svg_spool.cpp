@@ -1,5 +1,5 @@
 // svg_spool.cpp - memory first, an unnamed temporary file beyond the limit.
-#include "output/svg_spool.h"
+#include "devtools/svg_spool.h"
 
 #include <sys/types.h>
 

@@ -1,5 +1,5 @@
 // plot_text_test.cpp - the text form of plot files: assembly, faults, disassembly.
-#include "plot/plot_text.h"
+#include "devtools/plot_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "plot/kadr_types.h"
-#include "plot/word16.h"
+#include "base/word16.h"
 
 namespace mox {
 namespace {

@@ -25,7 +25,6 @@ class SvgSpool {
   // Copies bytes [begin, end) to out; false if the temporary file failed.
   bool copy(uint64_t begin, uint64_t end, std::ostream& out) const;
   // True once the markup went to the temporary file.
-  bool spilled() const { return file_ != nullptr; }
 
  private:
   void spill();

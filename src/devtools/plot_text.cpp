@@ -4,7 +4,7 @@
 // with its number.  The disassembler frames the file exactly as the kadr
 // reader does, so each line is one kadr the reader would see, and chooses a
 // spelling for every payload that assembles back into the same bytes.
-#include "plot/plot_text.h"
+#include "devtools/plot_text.h"
 
 #include <charconv>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "plot/kadr_types.h"
-#include "plot/word16.h"
+#include "base/word16.h"
 
 namespace mox {
 

@@ -3,12 +3,12 @@
 // Products and sums are formed in 32 bits (wider only where a value of the
 // 16-bit range could otherwise overflow), divisions truncate toward zero,
 // and coordinates and offsets keep their low 16 bits.
-#include "kadrs/geometry.h"
+#include "geometry/geometry.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "plot/word16.h"
+#include "base/word16.h"
 
 namespace mox {
 

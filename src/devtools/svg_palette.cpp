@@ -1,5 +1,5 @@
 // svg_palette.cpp - the colour of each colour number in a plot picture.
-#include "output/svg_palette.h"
+#include "devtools/svg_palette.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "output/svg_shapes.h"
+#include "devtools/svg_shapes.h"
 #include "plot/kadr.h"
 
 namespace mox {

@@ -1,13 +1,13 @@
 // svg_shapes.cpp - element markup of polylines, polygons, boxes, flashes and
 // texts, with the y axis turned to point up.
-#include "output/svg_shapes.h"
+#include "devtools/svg_shapes.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
 
-#include "output/svg_palette.h"
+#include "devtools/svg_palette.h"
 
 namespace mox {
 

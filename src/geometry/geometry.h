@@ -12,14 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace mox {
+#include "base/point.h"
 
-// A plot point in coordinate units.
-struct Point {
-  int16_t x;
-  int16_t y;
-  friend bool operator==(const Point&, const Point&) = default;
-};
+namespace mox {
 
 // sin(i degrees) x 10000 for i = 0..90.  Rounded sines except at 3, 47, 55
 // and 83 degrees (525, 7313, 8191, 9926), which are kept as plots have

@@ -1,16 +1,16 @@
 // svg_picture.cpp - one pass over the plot, one group per colour, one document.
-#include "output/svg_picture.h"
+#include "devtools/svg_picture.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 
-#include "driver/run_abort.h"
-#include "kadrs/kadr_table.h"
-#include "output/svg_kadrs.h"
-#include "output/svg_legend.h"
-#include "output/svg_palette.h"
+#include "base/run_abort.h"
+#include "plot/kadr_rule.h"
+#include "devtools/svg_kadrs.h"
+#include "devtools/svg_legend.h"
+#include "devtools/svg_palette.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
 
@@ -74,20 +74,18 @@ SvgPicture::SvgPicture(const SvgOptions& options)
 }
 
 void SvgPicture::draw_plot(InputFile& input) {
-  KadrBuffer buffer;
   KadrReader reader;
   reader.restart(input);
-  for (;;) {
-    const uint64_t length = reader.read_kadr(buffer);
-    if (length == 0) break;
-    const int64_t position = reader.kadr_position();
-    if (length - 2 > static_cast<uint64_t>(kMaxPayloadWords)) {
+  KadrFrame frame;
+  while (reader.next(frame)) {
+    if (frame.too_long()) {
+      const uint16_t type = reader.header_word(frame, 0);
       ++report_.kadrs;
-      report_.too_long.note(buffer.u16(0), position);
-      if (find_kadr_type(buffer.u16(0))) ++report_.known;
+      report_.too_long.note(type, frame.position);
+      if (!kadr_name(type).empty()) ++report_.known;
       continue;
     }
-    take_kadr(KadrView(buffer, 0, static_cast<int32_t>(length - 2)), position);
+    take_kadr(reader.view(frame), frame.position);
   }
   report_.trailing_bytes = static_cast<uint32_t>(input.length() % kUnitBytes);
   close_span();
@@ -101,13 +99,13 @@ void SvgPicture::take_kadr(KadrView k, int64_t position) {
     take_window(k);
     return;
   }
-  const KadrTypeInfo* info = find_kadr_type(type);
-  if (!info || !info->rule) {
+  const KadrRule* rule_of_type = find_kadr_rule(type);
+  if (!rule_of_type) {
     report_.unknown.note(type, position);
     return;
   }
   ++report_.known;
-  const KadrRule& rule = *info->rule;
+  const KadrRule& rule = *rule_of_type;
   const int32_t n = k.payload_length();
   if (!fits_rule(rule, n)) {
     report_.broken.note(type, position);
@@ -155,7 +153,7 @@ void SvgPicture::take_window(KadrView k) {
 // The window test of the processor: every point a step's coordinate words
 // name lies within the last window, edges included.
 bool SvgPicture::outside_window(KadrView k) const {
-  const KadrRule& rule = *find_kadr_type(k.type())->rule;
+  const KadrRule& rule = *find_kadr_rule(k.type());
   auto inside = [&](int32_t i) {
     const int16_t x = k.word(i), y = k.word(i + 1);
     return x >= window_[0] && x <= window_[2] && y >= window_[1] && y <= window_[3];

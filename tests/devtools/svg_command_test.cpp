@@ -1,5 +1,5 @@
 // svg_command_test.cpp - the command line of the plot picture tool.
-#include "output/svg_command.h"
+#include "devtools/svg_command.h"
 
 #include <gtest/gtest.h>
 

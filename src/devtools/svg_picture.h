@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "output/svg_shapes.h"
-#include "output/svg_spool.h"
+#include "devtools/svg_shapes.h"
+#include "devtools/svg_spool.h"
 #include "plot/kadr.h"
 #include "platform/file_io.h"
 

@@ -1,5 +1,5 @@
 // svg_command.cpp - options, file names and their faults for plt2svg.
-#include "output/svg_command.h"
+#include "devtools/svg_command.h"
 
 #include <cctype>
 #include <charconv>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kadrs/geometry.h"
+#include "geometry/geometry.h"
 
 namespace mox {
 

@@ -1,10 +1,10 @@
 // svg_legend.cpp - swatches and labels laid out in rows below the drawing.
-#include "output/svg_legend.h"
+#include "devtools/svg_legend.h"
 
 #include <algorithm>
 
-#include "output/svg_palette.h"
-#include "output/svg_shapes.h"
+#include "devtools/svg_palette.h"
+#include "devtools/svg_shapes.h"
 
 namespace mox {
 

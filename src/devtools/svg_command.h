@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "output/svg_picture.h"
+#include "devtools/svg_picture.h"
 
 namespace mox {
 

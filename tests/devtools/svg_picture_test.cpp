@@ -1,6 +1,6 @@
 // svg_picture_test.cpp - plots rendered as SVG pictures: groups per colour,
 // the shapes of each kadr after the y flip, and what bad input gets.
-#include "output/svg_picture.h"
+#include "devtools/svg_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "kadrs/geometry.h"
-#include "output/svg_palette.h"
+#include "geometry/geometry.h"
+#include "devtools/svg_palette.h"
 #include "support/run_harness.h"
 
 namespace mox::test {

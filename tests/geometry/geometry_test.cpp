@@ -1,5 +1,5 @@
 // geometry_test.cpp - integer trigonometry of arcs and circles, and pen distances.
-#include "kadrs/geometry.h"
+#include "geometry/geometry.h"
 
 #include <gtest/gtest.h>
 

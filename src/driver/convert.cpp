@@ -1,0 +1,74 @@
+// convert.cpp - the dispatcher: read, check, transform, hand on.
+#include "driver/convert.h"
+
+#include "kadrs/contour_flush.h"
+#include "kadrs/handlers.h"
+#include "kadrs/kadr_table.h"
+#include "plot/kadr_reader.h"
+#include "plot/kadr_types.h"
+#include "plot/transform.h"
+#include "run/run.h"
+
+namespace mox {
+
+static void report_unknown_kadr(Run& run, const KadrView& k, const KadrFrame& f) {
+  run.console.message("\n *** UNKNOWN KADR (%x %x) ***: [pos %ld, len %d]\n", k.type(),
+                      k.attr(), static_cast<long>(f.position),
+                      static_cast<int>(k.byte_length()));
+}
+
+// A kadr longer than the data model allows is skipped whole, and said so.
+static void report_long_kadr(Run& run, const KadrReader& reader, const KadrFrame& f) {
+  run.console.message("\n *** KADR TOO LONG (%x %x) ***: [pos %ld, len %llu] skipped\n",
+                      reader.header_word(f, 0), reader.header_word(f, 1),
+                      static_cast<long>(f.position),
+                      static_cast<unsigned long long>(f.byte_length()));
+}
+
+// A kadr that breaks its length rule or leaves the window is dropped whole.
+static void report_ignored_kadr(Run& run, const KadrView& k) {
+  if (run.options.dump_level) run.console.print("*** ignore kadr %.4x ***\n", k.type());
+}
+
+static void handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
+  const KadrTypeInfo* info = find_kadr_type(k.type());
+  if (!info) {
+    report_unknown_kadr(run, k, f);
+    return;
+  }
+  if (!info->rule) {  // WINDOW defines the window: it is not tested against it
+    info->handler(run, k);
+    return;
+  }
+  if (!check_kadr(run.frame, *info->rule, k)) {
+    report_ignored_kadr(run, k);
+    if (k.type() == kadr::POLY) run.skip_next_eopoly = 1;
+    return;
+  }
+  if (k.type() == kadr::EOPOLY && run.skip_next_eopoly) {
+    run.skip_next_eopoly = 0;  // the polygon it ends was dropped
+    return;
+  }
+  info->handler(run, k);
+}
+
+void convert_kadrs(Run& run, InputFile& input) {
+  KadrReader reader;
+  reader.restart(input);
+  KadrFrame frame;
+  while (reader.next(frame)) {
+    if (frame.too_long()) {
+      report_long_kadr(run, reader, frame);
+      continue;
+    }
+    begin_kadr(run);
+    handle_kadr(run, reader.view(frame), frame);
+  }
+  flush_contours(run);
+  if (run.dxb_form())
+    run.dxb.end();
+  else
+    run.writer.flush();
+}
+
+}  // namespace mox

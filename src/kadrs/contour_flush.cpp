@@ -1,0 +1,54 @@
+// contour_flush.cpp - the contour engine of a run, and its lines handed
+// back to the LINE handler.
+#include "kadrs/contour_flush.h"
+
+#include "kadrs/handlers.h"
+#include "plot/kadr_types.h"
+#include "run/run.h"
+
+namespace mox {
+
+namespace {
+
+// The engine's lines, built as LINE kadrs at the write cursor and handed
+// to the LINE handler like any generated kadr.
+class HandlerSink : public ContourSink {
+ public:
+  explicit HandlerSink(Run& run) : run_(run) {}
+  void write_line(const int16_t* x, const int16_t* y, int32_t count,
+                  uint16_t attribute) override {
+    KadrBuilder out = generated_kadr(run_);
+    out.header(kadr::LINE, attribute);
+    for (int32_t i = 0; i < count; ++i) out.push(Point{x[i], y[i]});
+    emit_kadr(run_, line_handler, out.view());
+  }
+
+ private:
+  Run& run_;
+};
+
+ContourSettings settings_of(const RunOptions& o) {
+  ContourSettings s;
+  s.hide = o.hide != 0;
+  s.number = o.contour_number != 0;
+  s.label_height = o.label_height;
+  s.hatch_step = o.hatch_step;
+  s.hatch_attribute = o.hatch_attribute;
+  s.pcb_output = o.pcb_output != 0;
+  return s;
+}
+
+}  // namespace
+
+void start_contour_engine(Run& run) {
+  run.contour_sink = std::make_unique<HandlerSink>(run);
+  run.contours.emplace(settings_of(run.options), run.console, *run.contour_sink);
+}
+
+void flush_contours(Run& run) {
+  if (!run.contours || run.contours->empty()) return;
+  OutputModeGuard emitting(run, OutputMode::Emitting);
+  run.contours->flush();
+}
+
+}  // namespace mox
