@@ -17,14 +17,16 @@ constexpr std::array<uint32_t, 16> kFirstColours{
     0xa0dc3c, 0xf078b4, 0x8c78f0, 0x78c8a0, 0xdca078, 0x50a0c8, 0xe6e6a0, 0xb48c5a,
 };
 
+namespace {
+
 // One channel of an HSL colour (CSS Color 4 formula).
-static double hsl_channel(double n, double hue, double sat, double light) {
+double hsl_channel(double n, double hue, double sat, double light) {
   const double k = std::fmod(n + hue / 30.0, 12.0);
   const double a = sat * std::fmin(light, 1.0 - light);
   return light - a * std::fmax(-1.0, std::min({k - 3.0, 9.0 - k, 1.0}));
 }
 
-static uint32_t golden_angle_colour(uint8_t colour) {
+uint32_t golden_angle_colour(uint8_t colour) {
   const double hue = std::fmod(colour * 137.507764, 360.0);
   const double light = (colour % 3 == 0) ? 0.62 : (colour % 3 == 1 ? 0.55 : 0.70);
   uint32_t rgb = 0;
@@ -34,6 +36,8 @@ static uint32_t golden_angle_colour(uint8_t colour) {
   }
   return rgb;
 }
+
+}  // namespace
 
 }  // namespace
 

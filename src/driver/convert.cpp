@@ -11,14 +11,16 @@
 
 namespace mox {
 
-static void report_unknown_kadr(Run& run, const KadrView& k, const KadrFrame& f) {
+namespace {
+
+void report_unknown_kadr(Run& run, const KadrView& k, const KadrFrame& f) {
   run.console.message("\n *** UNKNOWN KADR (%x %x) ***: [pos %ld, len %d]\n", k.type(),
                       k.attr(), static_cast<long>(f.position),
                       static_cast<int>(k.byte_length()));
 }
 
 // A kadr longer than the data model allows is skipped whole, and said so.
-static void report_long_kadr(Run& run, const KadrReader& reader, const KadrFrame& f) {
+void report_long_kadr(Run& run, const KadrReader& reader, const KadrFrame& f) {
   run.console.message("\n *** KADR TOO LONG (%x %x) ***: [pos %ld, len %llu] skipped\n",
                       reader.header_word(f, 0), reader.header_word(f, 1),
                       static_cast<long>(f.position),
@@ -26,11 +28,11 @@ static void report_long_kadr(Run& run, const KadrReader& reader, const KadrFrame
 }
 
 // A kadr that breaks its length rule or leaves the window is dropped whole.
-static void report_ignored_kadr(Run& run, const KadrView& k) {
+void report_ignored_kadr(Run& run, const KadrView& k) {
   if (run.options.dump_level) run.console.print("*** ignore kadr %.4x ***\n", k.type());
 }
 
-static void handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
+void handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
   const KadrTypeInfo* info = find_kadr_type(k.type());
   if (!info) {
     report_unknown_kadr(run, k, f);
@@ -51,6 +53,8 @@ static void handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
   }
   info->handler(run, k);
 }
+
+}  // namespace
 
 void convert_kadrs(Run& run, InputFile& input) {
   KadrReader reader;

@@ -26,9 +26,11 @@ const std::array<int16_t, 91> SineTable = {
 
 // --- vector_angle ----------------------------------------------------------
 
+namespace {
+
 // dx² + dy² reaches 2^31 for (-32768, -32768), one past the signed 32-bit
 // range, so the sum of squares is held unsigned.
-static uint32_t squared_length(int16_t dx, int16_t dy) {
+uint32_t squared_length(int16_t dx, int16_t dy) {
   const uint32_t x = static_cast<uint32_t>(std::abs(int32_t{dx}));
   const uint32_t y = static_cast<uint32_t>(std::abs(int32_t{dy}));
   return x * x + y * y;
@@ -37,7 +39,7 @@ static uint32_t squared_length(int16_t dx, int16_t dy) {
 // Newton's integer square root from c / 200 + 2, stopping when two
 // estimates differ by at most 1 and keeping the earlier of the two: arcs
 // have always been drawn with that radius, one unit long for (100, 0).
-static uint32_t newton_length(uint32_t c) {
+uint32_t newton_length(uint32_t c) {
   uint32_t e = c / 200 + 2;
   while (e != 0) {
     const uint32_t d = (c / e + e) / 2;
@@ -49,23 +51,25 @@ static uint32_t newton_length(uint32_t c) {
 
 // First whole degree whose tabulated sine reaches g, or 91 when the length
 // came out shorter than |dy| and no sine does.
-static int32_t first_degree_reaching(int64_t g) {
+int32_t first_degree_reaching(int64_t g) {
   const auto it = std::lower_bound(SineTable.begin(), SineTable.end(), g,
                                    [](int16_t s, int64_t v) { return s < v; });
   return static_cast<int32_t>(it - SineTable.begin());
 }
 
 // Places the first-quadrant index i in the quadrant of (dx, dy).
-static int32_t quadrant_angle(int32_t i, int16_t dx, int16_t dy) {
+int32_t quadrant_angle(int32_t i, int16_t dx, int16_t dy) {
   if (dx >= 0) return dy >= 0 ? i : 360 - i;
   return dy >= 0 ? 180 - i : 180 + i;
 }
 
 // Lengths beyond the 16-bit range have no word to go in; the nearest one
 // that has is reported.
-static int16_t saturated_length(uint32_t l) {
+int16_t saturated_length(uint32_t l) {
   return static_cast<int16_t>(std::min<uint32_t>(l, 32767));
 }
+
+}  // namespace
 
 VectorAngle vector_angle(int16_t dx, int16_t dy) {
   const uint32_t l = newton_length(squared_length(dx, dy));
@@ -79,17 +83,21 @@ VectorAngle vector_angle(int16_t dx, int16_t dy) {
 
 // --- circle_offset ---------------------------------------------------------
 
+namespace {
+
 // Any whole degree brought into 0..359.
-static int32_t reduce_degrees(int64_t a) {
+int32_t reduce_degrees(int64_t a) {
   const int64_t m = a % 360;
   return static_cast<int32_t>(m < 0 ? m + 360 : m);
 }
 
 // r × sine rounded to whole units, then lowered by 1 (a zero radius thus
 // lands one unit off the centre).
-static int32_t scaled_component(int16_t r, int16_t sine) {
+int32_t scaled_component(int16_t r, int16_t sine) {
   return div_trunc(int32_t{r} * sine + 5000, 10000) - 1;
 }
+
+}  // namespace
 
 Point circle_offset(int16_t r, int32_t a) {
   const int32_t deg = reduce_degrees(a);
@@ -111,14 +119,18 @@ Point circle_offset(int16_t r, int32_t a) {
 
 // --- arc_step and arc_points -----------------------------------------------
 
+namespace {
+
 // Radius in plotter units at the run scale: unsigned 16-bit operands, a
 // 32-bit product and quotient, the low 16 bits kept.  The scale denominator
 // is never 0 (the window sets it); 0 is read as 1 only so that a broken
 // caller cannot divide by zero.
-static uint16_t scaled_radius(int16_t r, uint16_t num, uint16_t den) {
+uint16_t scaled_radius(int16_t r, uint16_t num, uint16_t den) {
   const uint32_t product = uint32_t{static_cast<uint16_t>(r)} * num;
   return uwrap16(product / (den == 0 ? 1u : uint32_t{den}));
 }
+
+}  // namespace
 
 int32_t arc_step(int16_t r, uint16_t scale_num, uint16_t scale_den) {
   const uint16_t v = scaled_radius(r, scale_num, scale_den);
@@ -129,11 +141,15 @@ int32_t arc_step(int16_t r, uint16_t scale_num, uint16_t scale_den) {
   return 10;  // very large arcs stay at 10 degrees, not finer
 }
 
-static void append_point(std::vector<int16_t>& out, Point centre,
+namespace {
+
+void append_point(std::vector<int16_t>& out, Point centre,
                          Point offset) {
   out.push_back(wrap16(int32_t{centre.x} + offset.x));
   out.push_back(wrap16(int32_t{centre.y} + offset.y));
 }
+
+}  // namespace
 
 // The angles run in 64 bits: the end may be raised by a turn and the last
 // step may overshoot before it is cut back, and neither may wrap, so the
@@ -154,10 +170,14 @@ void arc_points(std::vector<int16_t>& out, Point centre, int16_t r, int32_t a,
 
 // --- distances -------------------------------------------------------------
 
+namespace {
+
 // Magnitude of a 16-bit word; -32768 gives 32768, which fits unsigned.
-static uint16_t magnitude16(int16_t v) {
+uint16_t magnitude16(int16_t v) {
   return uwrap16(static_cast<uint32_t>(std::abs(int32_t{v})));
 }
+
+}  // namespace
 
 uint16_t manhattan(int16_t dx, int16_t dy) {
   return uwrap16(uint32_t{magnitude16(dx)} + magnitude16(dy));

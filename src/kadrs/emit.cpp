@@ -22,11 +22,15 @@ void emit_kadr(Run& run, KadrHandler handler, KadrView generated) {
 
 KadrBuilder generated_kadr(Run& run) { return KadrBuilder(run.generated, run.out_cursor); }
 
+namespace {
+
 // The listing is the rare case: kept out of line, so the handlers' plain
 // path stays short.
-[[gnu::noinline, gnu::cold]] static bool dump_selected_at_depth(Run& run) {
+[[gnu::noinline, gnu::cold]] bool dump_selected_at_depth(Run& run) {
   return dump_selected(run.console, run.options.dump_level, run.emit_depth);
 }
+
+}  // namespace
 
 bool dump_selected(Run& run) {
   if (run.options.dump_level == 0) return false;

@@ -95,7 +95,9 @@ void dump_drawing(Console& c, const KadrView& k) {
   print_groups(c, k, *layout);
 }
 
-static char horizontal_letter(unsigned code) {
+namespace {
+
+char horizontal_letter(unsigned code) {
   switch (code) {
     case 3: return 'C';
     case 4: return 'L';
@@ -104,7 +106,7 @@ static char horizontal_letter(unsigned code) {
   }
 }
 
-static char vertical_letter(unsigned code) {
+char vertical_letter(unsigned code) {
   switch (code) {
     case 1: return 'T';
     case 2: return 'B';
@@ -112,6 +114,8 @@ static char vertical_letter(unsigned code) {
     default: return '?';
   }
 }
+
+}  // namespace
 
 void dump_text(Console& c, const KadrView& k) {
   c.print("TEXT: (%d) t=%x w=%d\n    ", k.payload_length(), k.t(), k.w());

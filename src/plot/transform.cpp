@@ -18,9 +18,13 @@ int16_t convert_units(const Transform& t, int16_t v) {
   return wrap16(div_trunc(value * 209 + 425, 850));
 }
 
+namespace {
+
 // The two 16-bit flips about the window's centre lines.
-static int16_t flip_x(const Window& w, int16_t x) { return wrap16(int32_t{w.xmax} + w.xmin - x); }
-static int16_t flip_y(const Window& w, int16_t y) { return wrap16(int32_t{w.ymax} + w.ymin - y); }
+int16_t flip_x(const Window& w, int16_t x) { return wrap16(int32_t{w.xmax} + w.xmin - x); }
+int16_t flip_y(const Window& w, int16_t y) { return wrap16(int32_t{w.ymax} + w.ymin - y); }
+
+}  // namespace
 
 Point map_point(const Transform& t, Point p) {
   if (t.mirror_x) p.x = flip_x(t.window, p.x);
@@ -63,12 +67,14 @@ void map_window_frame(const Transform& t, int16_t frame[4]) {
 
 // --- the kadr check ----------------------------------------------------------
 
-static bool inside_window(const Window& w, int16_t x, int16_t y) {
+namespace {
+
+bool inside_window(const Window& w, int16_t x, int16_t y) {
   return w.xmin <= x && x <= w.xmax && w.ymin <= y && y <= w.ymax;
 }
 
 // Points only, one after another: x, y, x, y ...
-static bool all_points_inside(const Window& w, const uint8_t* p, int32_t points) {
+bool all_points_inside(const Window& w, const uint8_t* p, int32_t points) {
   const int16_t xmin = w.xmin, xmax = w.xmax, ymin = w.ymin, ymax = w.ymax;
   for (int32_t i = 0; i < points; ++i, p += 4) {
     const int16_t x = load_s16(p), y = load_s16(p + 2);
@@ -77,7 +83,7 @@ static bool all_points_inside(const Window& w, const uint8_t* p, int32_t points)
   return true;
 }
 
-static void map_all_points(const Transform& t, uint8_t* p, int32_t points) {
+void map_all_points(const Transform& t, uint8_t* p, int32_t points) {
   for (uint8_t* end = p + 4 * static_cast<size_t>(points); p != end; p += 4) {
     const Point q = map_point(t, Point{load_s16(p), load_s16(p + 2)});
     store_s16(p, q.x);
@@ -87,7 +93,7 @@ static void map_all_points(const Transform& t, uint8_t* p, int32_t points) {
 
 // Mirroring reverses a polygon's sense of rotation; reversing its points
 // gives it back.
-static void reverse_points(KadrView k, int32_t count) {
+void reverse_points(KadrView k, int32_t count) {
   for (int32_t i = 0, j = count - 1; i < j; ++i, --j) {
     const Point a = k.point(i);
     k.set_point(i, k.point(j));
@@ -96,7 +102,7 @@ static void reverse_points(KadrView k, int32_t count) {
 }
 
 // Any other rule: its walk, each step's points and an odd length word.
-static bool check_by_walk(const Transform& t, const KadrRule& rule, KadrView k) {
+bool check_by_walk(const Transform& t, const KadrRule& rule, KadrView k) {
   const int32_t n = k.payload_length();
   auto inside = [&](int32_t i) { return inside_window(t.window, k.word(i), k.word(i + 1)); };
   if (!walk_rule(rule, n, inside, [](int32_t) {})) return false;
@@ -111,6 +117,8 @@ static bool check_by_walk(const Transform& t, const KadrRule& rule, KadrView k) 
   walk_rule(rule, n, move, convert_length);
   return true;
 }
+
+}  // namespace
 
 bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
   const int32_t n = k.payload_length();

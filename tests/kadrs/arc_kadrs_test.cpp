@@ -399,7 +399,9 @@ void nesting_handler(Run& run, KadrView k) {
   if (depth >= 6) return;
   const size_t cursor = run.out_cursor;
   // A generated kadr lies behind the cursor; the kadr read has a buffer of its own.
-  if (depth > 0) EXPECT_GE(cursor, k.at() + k.byte_length());
+  if (depth > 0) {
+    EXPECT_GE(cursor, k.at() + k.byte_length());
+  }
   KadrBuilder out = generated_kadr(run);
   out.header(kadr::LINE, depth);
   for (int i = 0; i < 3000; ++i) out.push(static_cast<int16_t>(depth + 1));
