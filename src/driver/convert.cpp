@@ -54,20 +54,58 @@ void handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
   info->handler(run, k);
 }
 
+// The plain treatment of every type word, settled once for the pass.
+struct PlainTable {
+  explicit PlainTable(const Run& run) {
+    for (int i = 0; i < detail::kTypeRange; ++i)
+      kind[i] = plain_pass(run, static_cast<uint16_t>(kFirstHeaderWord + i));
+  }
+  PlainPass of(uint16_t type) const {
+    return is_header_word(type) ? kind[type - kFirstHeaderWord] : PlainPass::Handler;
+  }
+  PlainPass kind[detail::kTypeRange];
+};
+
+// A kadr that needs no handler in a plain pass: checked, mapped, and
+// written where it lies, joined to the kadrs before it.  False when the
+// handler is needed after all.
+bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
+  const PlainPass kind = plain.of(k.type());
+  if (kind == PlainPass::Handler) return false;
+  const KadrRule& rule = *find_kadr_type(k.type())->rule;
+  const bool kept = is_point_rule(rule) ? check_point_kadr(run.frame, rule, k)
+                                        : check_kadr(run.frame, rule, k);
+  if (kept) {
+    if (kind == PlainPass::TurnedFlash) k.set_attr(map_flash_attr(run.frame, k.attr()));
+    if (kind == PlainPass::Colour) run.current_colour = k.w();
+    run.writer.pass_through(k.bytes(), k.byte_length());
+  }
+  return true;
+}
+
 }  // namespace
 
 void convert_kadrs(Run& run, InputFile& input) {
   KadrReader reader;
   reader.restart(input);
+  const PlainTable plain(run);
   KadrFrame frame;
-  while (reader.next(frame)) {
+  for (;;) {
+    if (!reader.next_in_block(frame)) {
+      // What was passed through lies in the block about to move.
+      run.writer.settle();
+      if (!reader.next_across_blocks(frame)) break;
+    }
     if (frame.too_long()) {
       report_long_kadr(run, reader, frame);
       continue;
     }
+    const KadrView k = reader.view(frame);
+    if (passed_plainly(run, plain, k)) continue;
     begin_kadr(run);
-    handle_kadr(run, reader.view(frame), frame);
+    handle_kadr(run, k, frame);
   }
+  run.writer.settle();
   flush_contours(run);
   if (run.dxb_form())
     run.dxb.end();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "plot/kadr_types.h"
+#include "run/run.h"
 
 namespace mox {
 
@@ -34,5 +35,36 @@ constexpr std::array<KadrTypeInfo, detail::kTypeRange> make_index() {
 }  // namespace
 
 constexpr std::array<KadrTypeInfo, detail::kTypeRange> detail::kTypeIndex = make_index();
+
+// What each handler does with a kadr in plot output when nothing is listed
+// and nothing is sorted: LINE, PVOID, CIRC, CVOID and RECT write it as read;
+// FLSH turns its orientation under -R; ARC maps its angles and ARC_3 swaps
+// its ends, which leaves them as read without -M and -R; COLOR records the
+// colour (no contours to flush) and writes it as read.  The others (WINDOW,
+// POLY with its reports, EOPOLY, FREC, TEXT) always need their handler.
+PlainPass plain_pass(const Run& run, uint16_t type) {
+  const bool plain = run.mode() == OutputMode::Plot && run.options.dump_level == 0 &&
+                     run.options.sort == 0;
+  if (!plain) return PlainPass::Handler;
+  const Transform& t = run.frame;
+  switch (type) {
+    case kadr::LINE:
+    case kadr::PVOID:
+    case kadr::CIRC:
+    case kadr::CVOID:
+    case kadr::RECT:
+      return PlainPass::AsRead;
+    case kadr::FLSH:
+      return t.rotate ? PlainPass::TurnedFlash : PlainPass::AsRead;
+    case kadr::ARC:
+      return t.mirror_x || t.rotate ? PlainPass::Handler : PlainPass::AsRead;
+    case kadr::ARC_3:
+      return swaps_arc_ends(t) ? PlainPass::Handler : PlainPass::AsRead;
+    case kadr::COLOR:
+      return PlainPass::Colour;
+    default:
+      return PlainPass::Handler;
+  }
+}
 
 }  // namespace mox

@@ -9,6 +9,8 @@
 
 namespace mox {
 
+struct Run;
+
 struct KadrTypeInfo {
   const KadrRule* rule = nullptr;  // none for WINDOW: it is never tested
   KadrHandler handler = nullptr;
@@ -27,5 +29,18 @@ inline const KadrTypeInfo* find_kadr_type(uint16_t type) {
   const KadrTypeInfo& info = detail::kTypeIndex[type - kFirstHeaderWord];
   return info.handler ? &info : nullptr;
 }
+
+// How a plain pass (plot output, no listing, no sort) may treat a kadr of a
+// type once it has passed its check: where its handler would only write it
+// as read, the dispatcher writes it itself, in runs of whole kadrs.
+enum class PlainPass : uint8_t {
+  Handler,      // the handler is needed
+  AsRead,       // written as it stands after the check
+  TurnedFlash,  // a FLSH kadr under -R: its orientation turned, then written
+  Colour,       // a COLOR kadr: its colour recorded, then written as read
+};
+
+// The treatment of a type word in this run; Handler outside a plain pass.
+PlainPass plain_pass(const Run& run, uint16_t type);
 
 }  // namespace mox

@@ -38,6 +38,7 @@ class PlotWriter {
   // waits in the sort queue; any other kadr first empties the queue.
   void write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point entry = {},
                   Point exit = {}) {
+    settle();
     if (!sort_) {
       // Nothing ever waits: the kadr goes straight on.
       if (kadr) output_->write(kadr, 2 * static_cast<size_t>(n) + 4);
@@ -50,7 +51,27 @@ class PlotWriter {
   }
   // The call with no kadr: writes out what the sort queue holds.
   void flush() { write_kadr(nullptr, 0, false); }
-  void write_output(const uint8_t* bytes, size_t count) { output_->write(bytes, count); }
+  void write_output(const uint8_t* bytes, size_t count) {
+    settle();
+    output_->write(bytes, count);
+  }
+
+  // A kadr of a plain pass (no sort), written as it lies in the input:
+  // kadrs that follow one another there leave in one piece.  The bytes must
+  // stay as they are until settle(), which every other write calls first.
+  void pass_through(const uint8_t* kadr, size_t bytes) {
+    if (kadr != pending_end_) {
+      settle();
+      pending_ = kadr;
+    }
+    pending_end_ = kadr + bytes;
+  }
+  // Writes out what pass_through() holds.
+  void settle() {
+    if (pending_ == pending_end_) return;
+    output_->write(pending_, static_cast<size_t>(pending_end_ - pending_));
+    pending_ = pending_end_ = nullptr;
+  }
 
   Point pen() const { return pen_; }
 
@@ -64,6 +85,8 @@ class PlotWriter {
   Console& console_;
   ByteSink* output_ = nullptr;
   bool sort_ = false;
+  const uint8_t* pending_ = nullptr;  // the run of pass_through() bytes not yet written
+  const uint8_t* pending_end_ = nullptr;
   // The queue in arrival order, in one array so the scans of a long batch
   // stay fast; the kadr copies lie one after another in the store.
   std::vector<SortNode> queue_;

@@ -33,8 +33,13 @@ class KadrReader {
 
   // Frames the next kadr; false when the plot has ended.  The kadr stays in
   // place, and may be changed there, until the next call.
-  bool next(KadrFrame& frame) {
-    // The common case: the kadr and the header after it lie in the block.
+  bool next(KadrFrame& frame) { return next_in_block(frame) || next_across_blocks(frame); }
+
+  // The common case of next(): the kadr and the header after it lie in the
+  // block, and nothing read so far moves.  False when the next kadr needs
+  // the next block (or the plot has ended): next_across_blocks() then frames
+  // it, and moves what the buffer holds.
+  bool next_in_block(KadrFrame& frame) {
     // A header word stands behind the last unit read, so the scan needs no
     // bound of its own.
     const size_t start = begin_;
@@ -50,8 +55,9 @@ class KadrReader {
         return true;
       }
     }
-    return next_across_blocks(frame);
+    return false;
   }
+  bool next_across_blocks(KadrFrame& frame);
 
   // The kadr of a frame that is not too long.
   KadrView view(const KadrFrame& frame) {
@@ -62,7 +68,6 @@ class KadrReader {
   }
 
  private:
-  bool next_across_blocks(KadrFrame& frame);
   size_t first_header_from(size_t at) const;
   bool read_more(size_t& start, size_t& scan);
   void mark_end();

@@ -73,16 +73,6 @@ bool inside_window(const Window& w, int16_t x, int16_t y) {
   return w.xmin <= x && x <= w.xmax && w.ymin <= y && y <= w.ymax;
 }
 
-// Points only, one after another: x, y, x, y ...
-bool all_points_inside(const Window& w, const uint8_t* p, int32_t points) {
-  const int16_t xmin = w.xmin, xmax = w.xmax, ymin = w.ymin, ymax = w.ymax;
-  for (int32_t i = 0; i < points; ++i, p += 4) {
-    const int16_t x = load_s16(p), y = load_s16(p + 2);
-    if (x < xmin || x > xmax || y < ymin || y > ymax) return false;
-  }
-  return true;
-}
-
 void map_all_points(const Transform& t, uint8_t* p, int32_t points) {
   for (uint8_t* end = p + 4 * static_cast<size_t>(points); p != end; p += 4) {
     const Point q = map_point(t, Point{load_s16(p), load_s16(p + 2)});
@@ -120,15 +110,10 @@ bool check_by_walk(const Transform& t, const KadrRule& rule, KadrView k) {
 
 }  // namespace
 
-bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
-  const int32_t n = k.payload_length();
-  if (n < rule.minimum || n % 2 != 0) return false;
-  const int32_t points = n / 2;
-  uint8_t* p = k.bytes() + 4;
-  if (!all_points_inside(t.window, p, points)) return false;
-  if (t.moves_points()) map_all_points(t, p, points);
+void map_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
+  const int32_t points = k.point_count();
+  map_all_points(t, k.bytes() + 4, points);
   if (rule.reversed_by_mirror && t.mirror_x) reverse_points(k, points);
-  return true;
 }
 
 bool check_kadr(const Transform& t, const KadrRule& rule, KadrView k) {

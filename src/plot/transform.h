@@ -59,13 +59,34 @@ void map_window_frame(const Transform& t, int16_t frame[4]);
 // kadr is left in any state: the caller drops it.
 bool check_kadr(const Transform& t, const KadrRule& rule, KadrView k);
 
-// The same for the common rule of kadrs that hold nothing but points
-// (lines, polygons, flashes), in one loop over the words; the caller has
-// made sure the rule has that shape (a step of one point).
-bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k);
-
 inline bool is_point_rule(const KadrRule& rule) {
   return rule.step == 2 && rule.coord_words == 2;
+}
+
+// Mirrors, rotates and converts the points of a kadr that holds nothing but
+// points, reversing a polygon outline under -M.
+void map_point_kadr(const Transform& t, const KadrRule& rule, KadrView k);
+
+// check_kadr for the common rule of kadrs that hold nothing but points
+// (lines, polygons, flashes): one loop over the words, inline in the kadr
+// loop.  The caller has made sure the rule has that shape.
+inline bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
+  const int32_t n = k.payload_length();
+  if (n < rule.minimum || n % 2 != 0) return false;
+  const Window w = t.window;
+  if (w.xmin > w.xmax || w.ymin > w.ymax) return false;  // no point is inside
+  // Inside is one unsigned comparison per coordinate: its distance from the
+  // low edge at most the window's span.
+  const uint16_t width = uwrap16(static_cast<uint32_t>(w.xmax - w.xmin));
+  const uint16_t height = uwrap16(static_cast<uint32_t>(w.ymax - w.ymin));
+  const uint8_t* p = k.bytes() + 4;
+  for (const uint8_t* end = p + 2 * static_cast<size_t>(n); p != end; p += 4) {
+    if (uwrap16(static_cast<uint32_t>(load_s16(p) - w.xmin)) > width ||
+        uwrap16(static_cast<uint32_t>(load_s16(p + 2) - w.ymin)) > height)
+      return false;
+  }
+  if (t.moves_points()) map_point_kadr(t, rule, k);
+  return true;
 }
 
 }  // namespace mox

@@ -115,6 +115,61 @@ TEST(Dispatch, OverlongKadrIsSkippedAndThePassGoesOn) {
   EXPECT_EQ(dir.read("out.plt"), plot_bytes("WINDOW 0 0 10 10\nCOLOR c=3\n"));
 }
 
+// A plot that holds every kadr type, kadrs that leave the window or break
+// their length rule, a dropped POLY with its EOPOLY, and a window that
+// changes: written once in a plain pass and once with the listing on,
+// which hands every kadr to its handler; the outputs must be the same.
+std::string every_kind_of_kadr(int repeats) {
+  std::string plot = "WINDOW -1000 -1000 1000 1000 0 1 0 0\n";
+  for (int r = 0; r < repeats; ++r) {
+    const std::string d = std::to_string(r % 500);
+    plot += "COLOR c=" + std::to_string(1 + r % 3) + "\n"
+            "FLSH apr=3 or=1 " + d + ",10 20," + d + "\n"
+            "LINE t=1 w=7 0,0 " + d + ",300 -40,-" + d + "\n"
+            "LINE 0,0 2000,0\n"                      // leaves the window
+            "LINE 5,5\n"                             // too short
+            "PVOID 1,1 50,1 50," + d + "\n"
+            "POLY 0,0 30,10 10," + d + "\nEOPOLY\n"
+            "POLY 0,0 3000,0 0,30\nEOPOLY\n"        // dropped, and its EOPOLY
+            "ARC 10 20 30 0 15 200\n"
+            "ARC_3 0 0 50 0 0 " + d + "\n"
+            "CIRC 5 5 40 0 0 0\nCVOID 5 5 8 0\n"
+            "RECT -5 -5 " + d + " 9\nFREC 1 1 4 " + d + "\n"
+            "0x8123 1 2\n";                          // unknown
+    if (r % 97 == 50) plot += "WINDOW -900 -900 1000 1000 0 1 0 0\n";
+  }
+  return plot;
+}
+
+TEST(Dispatch, PlainPassWritesWhatTheHandlersWrite) {
+  const std::string plot = every_kind_of_kadr(40);
+  const std::vector<std::vector<std::string>> option_sets = {
+      {}, {"-M"}, {"-R"}, {"-M", "-R"}, {"-S2"}, {"-V"}, {"-M", "-R", "-V", "-S3"}};
+  for (const auto& options : option_sets) {
+    std::vector<std::string> listed = options;
+    listed.push_back("-D");
+    Pass plain = pass(plot, options);
+    Pass handled = pass(plot, listed);
+    EXPECT_EQ(plain.result.status, 0);
+    EXPECT_TRUE(plain.output == handled.output) << options.size();
+    EXPECT_EQ(plain.result.err, handled.result.err) << options.size();
+  }
+}
+
+TEST(Dispatch, PlainPassAcrossManyBlocksOfTheInput) {
+  // About 1.5 MB: kadrs run across the ends of the reader's blocks.
+  const std::string plot = every_kind_of_kadr(6000);
+  Pass plain = pass(plot, {"-M"});
+  Pass handled = pass(plot, {"-M", "-D"});
+  ASSERT_GT(plot_bytes(plot).size(), 1u << 20);
+  EXPECT_TRUE(plain.output == handled.output);
+  // With every kadr inside and well formed, a plain pass is a copy.
+  std::string inside = "WINDOW -1000 -1000 1000 1000 0 1 0 0\n";
+  for (int r = 0; r < 40000; ++r)
+    inside += "COLOR c=2\nFLSH " + std::to_string(r % 900) + ",1 2,3\nLINE 0,0 4,4 9,9\n";
+  EXPECT_TRUE(pass(inside).output == plot_bytes(inside));
+}
+
 TEST(Dispatch, ConvertUnitsRoundsByTheWindowScale) {
   Transform t;
   EXPECT_EQ(convert_units(t, 4250), 4250);  // without -V nothing changes
