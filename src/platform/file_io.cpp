@@ -106,7 +106,7 @@ void ByteSink::flush_buffer() {
 
 void ByteSink::write_past_buffer(const uint8_t* bytes, size_t count) {
   flush_buffer();
-  if (count >= buffer_.size()) {
+  if (count >= buffer_.size() / 2) {
     drain(bytes, count);
     return;
   }

@@ -58,7 +58,8 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   void write(const uint8_t* bytes, size_t count) {
-    if (count <= buffer_.size() - used_) {
+    // A large piece goes to drain() as it is, without a copy.
+    if (count <= buffer_.size() - used_ && count < buffer_.size() / 2) {
       uint8_t* to = buffer_.data() + used_;
       used_ += count;
       if (count <= kShortCopy && count % 4 == 0) {

@@ -74,8 +74,11 @@ bool inside_window(const Window& w, int16_t x, int16_t y) {
 }
 
 void map_all_points(const Transform& t, uint8_t* p, int32_t points) {
+  // A copy: the byte stores below could alias t, and would make every
+  // point load it again.
+  const Transform local = t;
   for (uint8_t* end = p + 4 * static_cast<size_t>(points); p != end; p += 4) {
-    const Point q = map_point(t, Point{load_s16(p), load_s16(p + 2)});
+    const Point q = map_point(local, Point{load_s16(p), load_s16(p + 2)});
     store_s16(p, q.x);
     store_s16(p + 2, q.y);
   }
