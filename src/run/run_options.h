@@ -14,7 +14,7 @@ struct RunOptions {
   uint16_t mirror_x = 0;         // -M
   uint16_t sort = 0;             // -Q
   uint16_t dump_level = 0;       // -D: 1, -DD: 2
-  int16_t contour_mode = 0;      // 0 off, 1 collecting lines, -1 emitting outlines
+  int16_t contour_mode = 0;      // 1: a contour option (-J -K -N -Z); its stages are the OutputMode
   uint16_t hide = 0;             // -K
   uint16_t pcb_output = 0;       // -F
   int16_t contour_number = 0;    // -N; also counts the numbered contours
