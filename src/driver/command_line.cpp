@@ -54,17 +54,33 @@ bool is_option(std::string_view word) {
   return word[0] == '/' && word.find('/', 1) == std::string_view::npos;
 }
 
+// The scale words are unsigned 16-bit: a numerator (its decimals
+// appended) beyond 65535 or more than four decimals has no word to go in.
+// Such a scale is kept as 0, which the settled scale refuses exactly like
+// a scale of 0, instead of wrapping silently to another scale.
 void parse_scale(RunOptions& o, std::string_view word) {
+  constexpr uint32_t kMaxNumerator = 65535;
+  constexpr uint32_t kMaxDenominator = 10000;
+  uint32_t num = 0;
+  uint32_t den = 1;
+  bool fits = true;
+  auto take_digit = [&](char c) {
+    num = num * 10 + static_cast<uint32_t>(c - '0');
+    fits = fits && num <= kMaxNumerator;
+    if (!fits) num = kMaxNumerator + 1;  // stays beyond, never wraps
+  };
   size_t pos = 2;
-  o.scale_num = read_number(word, pos);
-  o.scale_den = 1;
+  while (pos < word.size() && is_digit(word[pos])) take_digit(word[pos++]);
   if (pos < word.size() && word[pos] == '.') {
     ++pos;
     while (pos < word.size() && is_digit(word[pos])) {
-      o.scale_num = uwrap16(o.scale_num * 10u + static_cast<uint32_t>(word[pos++] - '0'));
-      o.scale_den = uwrap16(o.scale_den * 10u);
+      take_digit(word[pos++]);
+      if (den <= kMaxDenominator) den *= 10;
+      fits = fits && den <= kMaxDenominator;
     }
   }
+  o.scale_num = fits ? static_cast<uint16_t>(num) : uint16_t{0};
+  o.scale_den = fits ? static_cast<uint16_t>(den) : uint16_t{1};
 }
 
 void parse_hatch(RunOptions& o, std::string_view word) {

@@ -85,8 +85,27 @@ void spool_input(InputFile& input, const std::string& dir, TempFile& spooled) {
   if (!input.open(spooled.path())) abort_fatal(kTempFileMessage);
 }
 
-void replace_output(const RunOptions& o, TempFile& temp) {
-  if (!temp.rename_to(*o.output_name))
+// The descriptor the output is written to: the node itself for a device,
+// a FIFO or a socket, else a new temporary file in `dir`.
+int open_output(const RunOptions& o, const OutputTarget& target, const std::string& dir,
+                TempFile& temp) {
+  switch (target.kind) {
+    case OutputTarget::Kind::Unusable:  // a directory
+      abort_fatal(kTempFileMessage);
+    case OutputTarget::Kind::Direct: {
+      const int fd = open_direct(target.path);
+      if (fd < 0) abort_fatal("\n *** Error: Unable to write \"" + *o.output_name + "\" ***\n");
+      return fd;
+    }
+    case OutputTarget::Kind::File:
+      break;
+  }
+  if (!temp.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
+  return temp.take_fd();
+}
+
+void replace_output(const RunOptions& o, const OutputTarget& target, TempFile& temp) {
+  if (!temp.rename_to(target.path))
     abort_fatal("\n *** Error: Unable to replace \"" + *o.output_name + "\" ***\n");
 }
 
@@ -123,9 +142,12 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   print_summary(run);
   prepare_passes(run);
 
-  const std::string dir = directory_of(*run.options.output_name);
-  if (!files.output.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
-  FileSink output(files.output.take_fd());
+  const OutputTarget target = resolve_output(*run.options.output_name);
+  const bool direct = target.kind == OutputTarget::Kind::Direct;
+  // Intermediate files go beside the file they will replace; a device or
+  // a pipe gets none beside it.
+  const std::string dir = direct ? temporary_directory() : directory_of(target.path);
+  FileSink output(open_output(run.options, target, dir, files.output));
   run.writer.attach(&output, run.options.sort != 0);
   if (run.options.sort || run.options.contour_mode != 0) {
     if (!input.is_regular()) spool_input(input, dir, files.spooled);
@@ -143,7 +165,7 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   // before the old output is given up.
   if (!run.console.listing_written())
     abort_fatal("\n *** Error: Unable to write the listing to standard output ***\n");
-  replace_output(run.options, files.output);
+  if (!direct) replace_output(run.options, target, files.output);
   finish(run);
 }
 

@@ -17,8 +17,6 @@ void settle_options(Run& run) {
 
 void settle_scale(Run& run) {
   RunOptions& o = run.options;
-  // A denominator that wrapped to 0 (sixteen decimals) has no scale at all.
-  if (o.scale_den == 0) abort_usage(kCommandLineError);
   if (!o.dxb_output && o.scale_den != 1) {
     run.console.message("\n *** Warning:  Fractional scale factor arrounded ***\n");
     o.scale_num = static_cast<uint16_t>(o.scale_num / o.scale_den);

@@ -14,7 +14,7 @@ namespace mox {
 void settle_options(Run& run);
 
 // The scale of the command line: a fraction is rounded for plot output,
-// and a scale of 0 (or one whose denominator wrapped to 0) is an error.
+// and a scale of 0 (or one beyond the 16-bit scale words) is an error.
 void settle_scale(Run& run);
 
 // The transform flags, the DXB default scale and, with a contour option,

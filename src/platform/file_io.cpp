@@ -2,11 +2,14 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -196,6 +199,50 @@ std::string directory_of(const std::string& name) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return name.substr(0, slash);
+}
+
+// ---- Outputs that are not regular files ------------------------------------
+
+OutputTarget resolve_output(const std::string& name) {
+  constexpr int kMaxLinks = 40;  // as the system itself follows them
+  std::string path = name;
+  for (int link = 0; link <= kMaxLinks; ++link) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {OutputTarget::Kind::File, path};
+    if (S_ISREG(st.st_mode)) return {OutputTarget::Kind::File, path};
+    if (S_ISDIR(st.st_mode)) return {OutputTarget::Kind::Unusable, path};
+    if (!S_ISLNK(st.st_mode)) return {OutputTarget::Kind::Direct, path};
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t got = ::readlink(path.c_str(), target.data(), target.size());
+    if (got < 0 || static_cast<size_t>(got) >= target.size())
+      return {OutputTarget::Kind::Unusable, path};
+    target.resize(static_cast<size_t>(got));
+    path = target.front() == '/' ? target : directory_of(path) + "/" + target;
+  }
+  return {OutputTarget::Kind::Unusable, path};  // a loop of links
+}
+
+int open_direct(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return -1;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+std::string temporary_directory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir ? std::string(dir) : std::string("/tmp");
 }
 
 }  // namespace mox

@@ -151,4 +151,25 @@ class TempFile {
 // The directory part of a file name, "." when it has none.
 std::string directory_of(const std::string& name);
 
+// Where an output named by the user goes.  A regular file (or a name that
+// does not exist yet) is written to a temporary file beside it and replaced
+// by one rename; a symbolic link is followed to the file it names, which is
+// replaced there (or created, for a dangling link) while the link stays; a
+// device, FIFO or socket is written directly and never replaced; a
+// directory cannot be an output.
+struct OutputTarget {
+  enum class Kind { File, Direct, Unusable };
+  Kind kind = Kind::File;
+  std::string path;  // the file to replace or create, or the node to write
+};
+OutputTarget resolve_output(const std::string& name);
+
+// Opens a device or FIFO for writing, or connects to a socket; -1 when it
+// cannot be written.
+int open_direct(const std::string& path);
+
+// Where intermediate files go when the output is written directly:
+// $TMPDIR, else /tmp.
+std::string temporary_directory();
+
 }  // namespace mox

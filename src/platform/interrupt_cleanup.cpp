@@ -30,6 +30,10 @@ void remove_watched_and_reraise(int sig) {
 }  // namespace
 
 void install_interrupt_cleanup() {
+  // A write beyond a file-size limit (ulimit -f) then fails like a full
+  // disk, and the run reports it, cleans up and ends with its status,
+  // instead of being killed with its temporary files left behind.
+  ::signal(SIGXFSZ, SIG_IGN);
   for (int sig : kSignals) {
     struct sigaction action {};
     action.sa_handler = remove_watched_and_reraise;

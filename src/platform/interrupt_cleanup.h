@@ -9,7 +9,8 @@
 
 namespace mox {
 
-// Sets the handlers; the program's main calls it once.
+// Sets the handlers, and makes a write past a file-size limit fail as a
+// short write instead of killing the run; the program's main calls it once.
 void install_interrupt_cleanup();
 
 // Registers the name of a live temporary file, which must stay valid until

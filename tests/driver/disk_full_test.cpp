@@ -1,6 +1,7 @@
 // disk_full_test.cpp - a short write of any output ends the run with
 // "Disk FULL", status 255, no temporary file left and the old output whole.
 // The full disk is a file-size limit in a child process.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -68,6 +69,57 @@ TEST(DiskFull, ShortWritesEndTheRunAndKeepTheOldOutput) {
            {"in.plt", "out.plt"}, {"in.plt", "out.plt", "-Q"}, {"in.plt", "out.plt", "-A"}}) {
     ChildResult r = run_with_file_limit(args, 100000);
     EXPECT_EQ(r.status, 255) << args.back();
+    const std::string full = "\n\n *** Error: Disk FULL ***\n";
+    ASSERT_GE(r.err.size(), full.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - full.size()), full) << args.back();
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.plt", "out.plt"})) << args.back();
+    std::vector<uint8_t> old = dir.read("out.plt");
+    EXPECT_EQ(std::string(old.begin(), old.end()), "old output");
+  }
+}
+
+// The built program started as a shell starts it under `ulimit -f`: the
+// default action of SIGXFSZ, standard error a pipe (so fully buffered).
+ChildResult exec_with_file_limit(std::vector<std::string> args, rlim_t limit) {
+  int pipe_fd[2];
+  if (pipe(pipe_fd) != 0) return {-1, ""};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_fd[0]);
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit rl{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    dup2(pipe_fd[1], 2);
+    const int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, 0);
+    dup2(null_fd, 1);
+    args.insert(args.begin(), MOX10_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(MOX10_BINARY, argv.data());
+    _exit(127);
+  }
+  close(pipe_fd[1]);
+  std::string err;
+  char buf[512];
+  ssize_t got;
+  while ((got = read(pipe_fd[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(got));
+  close(pipe_fd[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1000 - WTERMSIG(wstatus), err};
+}
+
+TEST(DiskFull, FileSizeLimitIsAFullDiskForTheProgram) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", big_plot(50000));  // 1.4 MB
+  dir.write_text("out.plt", "old output");
+  for (const auto& args : std::vector<std::vector<std::string>>{{"in.plt", "out.plt"},
+                                                                {"in.plt", "out.plt", "-Q"}}) {
+    ChildResult r = exec_with_file_limit(args, 100000);
+    EXPECT_EQ(r.status, 255) << args.back();  // not killed by the signal
+    EXPECT_EQ(r.err.rfind(kBannerText, 0), 0u) << args.back() << r.err;
     const std::string full = "\n\n *** Error: Disk FULL ***\n";
     ASSERT_GE(r.err.size(), full.size());
     EXPECT_EQ(r.err.substr(r.err.size() - full.size()), full) << args.back();

@@ -100,6 +100,36 @@ TEST(RunSequence, FractionalScaleIsRoundedExceptForDxb) {
   EXPECT_TRUE(dir.exists("t.dxb"));
 }
 
+TEST(RunSequence, ScaleWordsBeyondSixteenBitsAreRefused) {
+  ScratchDir dir;
+  dir.write_plot("t.plt", kSmallPlot);
+  // The largest scales that fit the words run as typed ...
+  const std::vector<std::pair<std::vector<std::string>, std::string>> fits = {
+      {{"t.plt", "o.plt", "-S65535"}, "Scale 65535/1"},
+      {{"t.plt", "o.dxb", "-A", "-S6553.5"}, "Scale 65535/10"},
+      {{"t.plt", "o.dxb", "-A", "-S1.0001"}, "Scale 10001/10000"},
+      {{"t.plt", "o.dxb", "-A", "-S0.0001"}, "Scale 1/10000"},
+  };
+  for (const auto& [args, scale] : fits) {
+    RunResult r = run_mox(args);
+    EXPECT_EQ(r.status, 0) << args.back();
+    EXPECT_NE(r.err.find("(options: " + scale + ","), std::string::npos) << args.back() << r.err;
+  }
+  // ... one more is the error of a scale of 0, never another scale.
+  for (const char* word : {"-S65536", "-S99999", "-S6553.6", "-S1.00001", "-S0.00001",
+                           "-S99999999999999999999"}) {
+    for (const char* form : {"", "-A"}) {
+      std::vector<std::string> args = {"t.plt", "o.out", word};
+      if (*form) args.push_back(form);
+      RunResult r = run_mox(args);
+      EXPECT_EQ(r.status, 1) << word << form;
+      EXPECT_NE(r.err.find(kCommandLineError + kHelpText), std::string::npos) << word << form;
+      EXPECT_EQ(r.err.find("Converted"), std::string::npos) << word << form;
+    }
+  }
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"o.dxb", "o.plt", "t.plt"}));
+}
+
 TEST(RunSequence, DerivedNamesCutAtTheFirstDotOfTheFileName) {
   ScratchDir dir;
   std::filesystem::create_directory("work");
