@@ -2,6 +2,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
 .PHONY: all test test-plain test-asan demo bench clean
 
@@ -31,3 +33,8 @@ bench: all
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Installs into $(DESTDIR)$(PREFIX)/bin and $(DESTDIR)$(PREFIX)/share/man/man1.
+.PHONY: install
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
