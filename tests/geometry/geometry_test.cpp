@@ -53,6 +53,12 @@ struct AngleCase {
 
 class GeometryVectorAngle : public ::testing::TestWithParam<AngleCase> {};
 
+// A case is named by its vector: dx3_dy4, dxm5_dym5.
+std::string vector_name(const ::testing::TestParamInfo<AngleCase>& info) {
+  auto word = [](int16_t v) { return (v < 0 ? "m" : "") + std::to_string(std::abs(int32_t{v})); };
+  return "dx" + word(info.param.dx) + "_dy" + word(info.param.dy);
+}
+
 TEST_P(GeometryVectorAngle, AngleAndLength) {
   const AngleCase& c = GetParam();
   const VectorAngle v = vector_angle(c.dx, c.dy);
@@ -69,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{0, -100, 270, 101},
         AngleCase{-5, -5, 219, 8},
         AngleCase{1, 100, 82, 101},
-        AngleCase{1, 3, 91, 2}));       // length below |dy|: no sine reaches
+        AngleCase{1, 3, 91, 2}),        // length below |dy|: no sine reaches
+    vector_name);
 
 INSTANTIATE_TEST_SUITE_P(
     GeometryQuadrants, GeometryVectorAngle,
@@ -80,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{-1, 3, 89, 2}, AngleCase{1, -3, 269, 2},
         AngleCase{-1, -3, 271, 2},
         // the zero vector: vertical by the dx = 0 rule, length 2
-        AngleCase{0, 0, 90, 2}, AngleCase{-7, 0, 180, 8}));
+        AngleCase{0, 0, 90, 2}, AngleCase{-7, 0, 180, 8}),
+    vector_name);
 
 // Lengths past 32767 are reported as 32767, but the angle is measured with
 // the true estimate (46339 for the diagonal), so it stays right.
@@ -93,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{-32768, 32767, 135, 32767},
         AngleCase{30000, -20000, 326, 32767},
         AngleCase{-32768, 0, 180, 32767},
-        AngleCase{0, -32768, 270, 32767}));
+        AngleCase{0, -32768, 270, 32767}),
+    vector_name);
 
 // vector_angle undoes circle_offset to within a degree in every quadrant
 // wherever the sine is not too flat to tell neighbouring degrees apart.
