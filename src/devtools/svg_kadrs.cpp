@@ -1,5 +1,5 @@
-// svg_kadrs.cpp - kadr payloads turned into shapes: polylines for lines,
-// arcs, circles and rectangle outlines; polygons for fills and voids.
+// svg_kadrs.cpp - kadr payloads turned into shapes: strokes for lines, arcs,
+// circles and rectangle outlines; polygons for fills; cut-outs for voids.
 //
 // Arcs and circles are drawn through arc_points at scale 1/1, exactly the
 // points the processor gives them when it turns them into LINE kadrs.
@@ -33,7 +33,7 @@ void draw_arc_3_groups(KadrView k, SvgShapes& shapes, std::vector<int16_t>& xy) 
     const VectorAngle b = vector_angle(sub16(end.x, c.x), sub16(end.y, c.y));
     xy.clear();
     arc_points(xy, c, a.length, a.angle, b.angle, 1, 1);
-    shapes.polyline(xy, k.w(), k.t() != 0);
+    shapes.stroke(xy, k.w(), k.t() != 0);
   }
 }
 
@@ -41,7 +41,7 @@ void draw_arc_groups(KadrView k, SvgShapes& shapes, std::vector<int16_t>& xy) {
   for (int32_t g = 0; g + 6 <= k.payload_length(); g += 6) {
     xy.clear();
     arc_points(xy, group_point(k, g, 0), k.word(g + 2), k.word(g + 4), k.word(g + 5), 1, 1);
-    shapes.polyline(xy, k.w(), k.t() != 0);
+    shapes.stroke(xy, k.w(), k.t() != 0);
   }
 }
 
@@ -52,18 +52,19 @@ void draw_circle_groups(KadrView k, int32_t group_words, bool cut_out, SvgShapes
     xy.clear();
     arc_points(xy, group_point(k, g, 0), k.word(g + 2), 0, 360, 1, 1);
     if (cut_out)
-      shapes.polygon(xy, true);
+      shapes.cut_out(xy);
     else
-      shapes.polyline(xy, k.w(), k.t() != 0);
+      shapes.stroke(xy, k.w(), k.t() != 0);
   }
 }
 
-// The closed outline the processor makes of a RECT: five points.
+// The closed outline the processor makes of a RECT: five points, the last
+// the first again.
 void draw_rect_groups(KadrView k, SvgShapes& shapes, std::vector<int16_t>& xy) {
   for (int32_t g = 0; g + 4 <= k.payload_length(); g += 4) {
     const Point a = group_point(k, g, 0), b = group_point(k, g, 2);
     xy.assign({a.x, a.y, a.x, b.y, b.x, b.y, b.x, a.y, a.x, a.y});
-    shapes.polyline(xy, k.w(), k.t() != 0);
+    shapes.stroke(xy, k.w(), k.t() != 0);
   }
 }
 
@@ -97,12 +98,15 @@ void draw_kadr(KadrView k, SvgShapes& shapes, std::vector<int16_t>& scratch) {
   switch (k.type()) {
     case kadr::LINE:
       copy_words(k, 0, n, scratch);
-      shapes.polyline(scratch, k.w(), k.t() != 0);
+      shapes.stroke(scratch, k.w(), k.t() != 0);
       break;
     case kadr::POLY:
+      copy_words(k, 0, n, scratch);
+      shapes.polygon(scratch);
+      break;
     case kadr::PVOID:
       copy_words(k, 0, n, scratch);
-      shapes.polygon(scratch, k.type() == kadr::PVOID);
+      shapes.cut_out(scratch);
       break;
     case kadr::FLSH:
       copy_words(k, 0, n, scratch);

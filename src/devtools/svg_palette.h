@@ -1,5 +1,5 @@
 // svg_palette.h - the fixed colours of a plot picture: one per colour number,
-// the background that voids are cut in, and the window frame.
+// the background, and the window frame.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 namespace mox {
 
-// Background of the picture; voids are filled with it.
+// Background of the picture, seen wherever no copper is left, as in voids.
 inline constexpr const char* kSvgBackground = "#101418";
 // The window frame, a quiet line behind the drawing.
 inline constexpr const char* kSvgFrameColour = "#5a6470";

@@ -41,11 +41,33 @@ std::string skipped_line(const SkippedKadrs& s, const std::string& verb, const s
 // Hairlines are one pixel wide at any zoom where the renderer keeps
 // non-scaling strokes; where it cannot, they are one pixel wide at the
 // picture's own size (a pixel in plot units), not a faint fraction of one.
+// Void edges are two, as the void takes the inner one; their dashes are
+// counted in the same pixels, or they would run together.
 std::string hairline_style(int64_t view_width, int32_t width_px) {
-  char pixel[32];
-  std::snprintf(pixel, sizeof pixel, "%.3f", static_cast<double>(view_width) / width_px);
-  return std::string("<style>.hairline{stroke-width:") + pixel +
-         "}@supports (vector-effect:non-scaling-stroke){.hairline{stroke-width:1}}</style>\n";
+  const double pixel = static_cast<double>(view_width) / width_px;
+  char fallback[160];
+  std::snprintf(fallback, sizeof fallback,
+                ".hairline{stroke-width:%.3f}"
+                ".void-edge{stroke-width:%.3f;stroke-dasharray:%.3f %.3f}",
+                pixel, 2 * pixel, 6 * pixel, 4 * pixel);
+  return std::string("<style>") + fallback +
+         "@supports (vector-effect:non-scaling-stroke){.hairline{stroke-width:1}"
+         ".void-edge{stroke-width:2;stroke-dasharray:6 4}}</style>\n";
+}
+
+// "1-3,7": the colours of a set, in the form --colours takes.
+std::string colour_list(const std::bitset<256>& colours) {
+  std::string list;
+  for (size_t c = 0; c < colours.size(); ++c) {
+    if (!colours[c]) continue;
+    size_t last = c;
+    while (last + 1 < colours.size() && colours[last + 1]) ++last;
+    if (!list.empty()) list += ',';
+    list += std::to_string(c);
+    if (last > c) list += '-' + std::to_string(last);
+    c = last;
+  }
+  return list;
 }
 
 }  // namespace
@@ -65,6 +87,11 @@ std::vector<std::string> svg_warnings(const SvgReport& r) {
     lines.push_back("the last " + std::to_string(r.trailing_bytes) +
                     " bytes, less than a whole unit, ignored");
   if (r.spool_failures) lines.push_back("the temporary file of the picture failed");
+  if (r.no_chosen_colour)
+    lines.push_back("none of the colours chosen with --colours is in the plot" +
+                    (r.plot_colours.any()
+                         ? ", which draws in colours " + colour_list(r.plot_colours)
+                         : std::string(", which draws nothing")));
   return lines;
 }
 
@@ -88,6 +115,8 @@ void SvgPicture::draw_plot(InputFile& input) {
     take_kadr(reader.view(frame), frame.position);
   }
   report_.trailing_bytes = static_cast<uint32_t>(input.length() % kUnitBytes);
+  report_.no_chosen_colour =
+      !options_.colours.all() && (report_.plot_colours & options_.colours).none();
   close_span();
 }
 
@@ -115,7 +144,9 @@ void SvgPicture::take_kadr(KadrView k, int64_t position) {
     colour_ = k.w();
     return;
   }
-  if (type == kadr::EOPOLY || !options_.colours[colour_]) return;
+  if (type == kadr::EOPOLY) return;
+  report_.plot_colours.set(colour_);
+  if (!options_.colours[colour_]) return;
   if (window_set_ && outside_window(k)) report_.outside.note(type, position);
   element_.clear();
   SvgShapes shapes(element_, drawn_);
@@ -123,6 +154,7 @@ void SvgPicture::take_kadr(KadrView k, int64_t position) {
   if (element_.empty()) return;
   append_to_colour(colour_);
   spool_.append(element_);
+  if (type == kadr::PVOID || type == kadr::CVOID) masked_.set(colour_);
   ++report_.elements;
 }
 
@@ -252,6 +284,29 @@ std::string drawing_head(const ViewBox& v) {
          "</g></defs>\n";
 }
 
+// The drawing area, as the attributes of a mask's region and of the
+// rectangle that shows through it.
+std::string view_area(const ViewBox& v) {
+  return " x=\"" + std::to_string(v.x) + "\" y=\"" + std::to_string(v.y) + "\" width=\"" +
+         std::to_string(v.w) + "\" height=\"" + std::to_string(v.h) + "\"";
+}
+
+// A colour with voids is drawn as the mask of a rectangle in the colour: its
+// shapes take white from the mask (the copper is kept) and its voids are
+// black (cut out), so each void cuts what the colour drew before it.  The
+// stroke is named again here so that it is white whether currentColor is
+// resolved where it is set or where it is used.
+std::string copper_mask_head(uint8_t colour, const ViewBox& v) {
+  return "<mask id=\"copper-" + std::to_string(colour) + "\" maskUnits=\"userSpaceOnUse\"" +
+         view_area(v) + " color=\"#fff\" stroke=\"currentColor\">\n";
+}
+
+std::string copper_mask_tail(uint8_t colour, const ViewBox& v) {
+  return "</mask>\n<rect class=\"copper\"" + view_area(v) +
+         " fill=\"currentColor\" stroke=\"none\" mask=\"url(#copper-" + std::to_string(colour) +
+         ")\"/>\n";
+}
+
 std::string window_frame(const SvgBounds& f) {
   return "<rect class=\"window hairline\" x=\"" + std::to_string(f.xmin) + "\" y=\"" +
          std::to_string(-int64_t{f.ymax}) + "\" width=\"" +
@@ -274,7 +329,9 @@ bool SvgPicture::write(std::ostream& out) {
   bool whole = true;
   for (uint8_t c : order_) {
     out << group_head(c);
+    if (masked_[c]) out << copper_mask_head(c, v);
     for (const Span& span : spans_[c]) whole = spool_.copy(span.begin, span.end, out) && whole;
+    if (masked_[c]) out << copper_mask_tail(c, v);
     out << "</g>\n";
   }
   out << "</svg>\n" << svg_legend(legend, v.width_px, v.height_px) << "</svg>\n";

@@ -7,6 +7,13 @@
 // the drawing.  The plot is read once, in a single pass; the markup of
 // each colour is spooled and stitched together at the end, so time and
 // memory grow linearly with the plot.
+//
+// Voids cut their own colour only, and only what it drew before them: a
+// colour that draws a void is drawn as a mask, in the plot's order, copper
+// in white and voids in black, so each void hides what came before it and
+// later copper covers it again; a rectangle in the colour shows through
+// that mask.  The other colours, and what lies under the colour, are not
+// in its mask, so no void reaches them.
 #pragma once
 
 #include <array>
@@ -52,6 +59,8 @@ struct SvgReport {
   SkippedKadrs outside;   // drawn, though a point lies outside the window
   uint32_t trailing_bytes = 0;  // a last partial unit, ignored
   uint64_t spool_failures = 0;
+  std::bitset<256> plot_colours;  // colours the plot draws in, chosen or not
+  bool no_chosen_colour = false;  // colours were chosen, and the plot draws in none of them
   // False for a file that holds kadrs but not one of a known type.
   bool is_plot() const { return kadrs == 0 || known > 0; }
 };
@@ -96,6 +105,7 @@ class SvgPicture {
   std::array<std::string, 256> layer_names_;  // code page 866, first record per colour
   std::array<std::vector<Span>, 256> spans_;
   std::vector<uint8_t> order_;  // colours in the order they were first drawn
+  std::bitset<256> masked_;     // colours that drew a void: drawn through a mask
   int32_t open_colour_ = -1;
   uint64_t open_begin_ = 0;
 };

@@ -1,13 +1,11 @@
-// svg_shapes.cpp - element markup of polylines, polygons, boxes, flashes and
-// texts, with the y axis turned to point up.
+// svg_shapes.cpp - element markup of strokes, polygons, voids, boxes, flashes
+// and texts, with the y axis turned to point up.
 #include "devtools/svg_shapes.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
-
-#include "devtools/svg_palette.h"
 
 namespace mox {
 
@@ -52,6 +50,34 @@ void append_escaped_char(std::string& out, char c) {
   }
 }
 
+// " points=\"x,-y ...\"" of the first `count` points of xy.
+void append_points(std::string& out, const std::vector<int16_t>& xy, size_t count) {
+  out += " points=\"";
+  for (size_t i = 0; i < count; ++i) {
+    if (i) out.push_back(' ');
+    append_int(out, xy[2 * i]);
+    out.push_back(',');
+    append_int(out, -int32_t{xy[2 * i + 1]});
+  }
+  out += '"';
+}
+
+// A stroke is closed when it comes back to its first point round at least
+// three distinct points.  Fewer enclose nothing (a dot, a track out and
+// back): closed, they would lose the square caps that show their ends.
+bool returns_to_start(const std::vector<int16_t>& xy) {
+  const size_t n = xy.size() / 2;
+  auto same = [&](size_t a, size_t b) {
+    return xy[2 * a] == xy[2 * b] && xy[2 * a + 1] == xy[2 * b + 1];
+  };
+  if (n < 4 || !same(0, n - 1)) return false;
+  size_t second = 1;
+  while (second < n && same(second, 0)) ++second;
+  for (size_t i = second + 1; i < n; ++i)
+    if (!same(i, 0) && !same(i, second)) return true;
+  return false;
+}
+
 }  // namespace
 
 void append_int(std::string& out, int64_t v) {
@@ -76,22 +102,19 @@ void append_cp866_escaped(std::string& out, std::string_view cp866) {
   }
 }
 
-// "x,-y" for each point; every point widens the bounds by the margin.
-void SvgShapes::points(const std::vector<int16_t>& xy, int32_t margin) {
-  out_ += " points=\"";
-  for (size_t i = 0; i + 1 < xy.size(); i += 2) {
-    if (i) out_.push_back(' ');
-    append_int(out_, xy[i]);
-    out_.push_back(',');
-    append_int(out_, -int32_t{xy[i + 1]});
-    bounds_.add(xy[i], xy[i + 1], margin);
-  }
-  out_ += '"';
+// Every point widens the bounds by the margin.
+void SvgShapes::points(const std::vector<int16_t>& xy, size_t count, int32_t margin) {
+  append_points(out_, xy, count);
+  for (size_t i = 0; i < count; ++i) bounds_.add(xy[2 * i], xy[2 * i + 1], margin);
 }
 
-void SvgShapes::polyline(const std::vector<int16_t>& xy, uint8_t width, bool dashed) {
-  out_ += "<polyline";
-  points(xy, (width + 1) / 2);
+// A closed stroke leaves out its repeated last point: the polygon joins its
+// ends with a mitre, as at every other corner, where a polyline would put a
+// square cap on each end and show a bump where they overlap.
+void SvgShapes::stroke(const std::vector<int16_t>& xy, uint8_t width, bool dashed) {
+  const bool closed = returns_to_start(xy);
+  out_ += closed ? "<polygon" : "<polyline";
+  points(xy, xy.size() / 2 - (closed ? 1 : 0), (width + 1) / 2);
   if (width == 0) {
     out_ += " class=\"hairline\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"";
     if (dashed) out_ += " stroke-dasharray=\"6 4\"";
@@ -111,12 +134,23 @@ void SvgShapes::polyline(const std::vector<int16_t>& xy, uint8_t width, bool das
   out_ += "/>\n";
 }
 
-void SvgShapes::polygon(const std::vector<int16_t>& xy, bool cut_out) {
-  out_ += cut_out ? "<polygon class=\"void\"" : "<polygon";
-  points(xy, 0);
-  out_ += " fill=\"";
-  out_ += cut_out ? kSvgBackground : "currentColor";
-  out_ += "\" stroke=\"none\"/>\n";
+void SvgShapes::polygon(const std::vector<int16_t>& xy) {
+  out_ += "<polygon";
+  points(xy, xy.size() / 2, 0);
+  out_ += " fill=\"currentColor\" stroke=\"none\"/>\n";
+}
+
+// Black in the mask hides what the colour drew before; what it draws later
+// paints over the void.  The outline inherits fill="none" and the mask's
+// white stroke; plain dash ends, as square caps would close the gaps.
+void SvgShapes::cut_out(const std::vector<int16_t>& xy) {
+  out_ += "<polygon class=\"void-edge\"";
+  append_points(out_, xy, xy.size() / 2);
+  out_ +=
+      " stroke-width=\"2\" vector-effect=\"non-scaling-stroke\" stroke-dasharray=\"6 4\""
+      " stroke-linecap=\"butt\"/>\n<polygon class=\"void\"";
+  points(xy, xy.size() / 2, 0);
+  out_ += " fill=\"#000\" stroke=\"none\"/>\n";
 }
 
 void SvgShapes::box(Point a, Point b) {

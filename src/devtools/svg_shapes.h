@@ -2,7 +2,9 @@
 //
 // Coordinates are written as whole plot units with y negated, so the
 // picture has y pointing up as the plot does; strokes and fills take the
-// colour of their group (currentColor), voids the background colour.
+// colour of their group (currentColor).  A void is black, for the mask its
+// colour is drawn through, after a dashed edge that shows where it lies
+// over nothing.
 #pragma once
 
 #include <climits>
@@ -47,18 +49,27 @@ struct SvgText {
   std::string_view cp866;     // the string, code page 866, no terminator
 };
 
-// Appends one element per call to `out` and widens `bounds` by it.
+// Appends the elements of one shape per call to `out` and widens `bounds`
+// by it.
 class SvgShapes {
  public:
   SvgShapes(std::string& out, SvgBounds& bounds) : out_(out), bounds_(bounds) {}
 
-  // Polyline through the points xy (x, y words): stroke of width w plot
-  // units with square caps and mitred joins (from the group); width 0 is a
-  // hairline (class "hairline") of one pixel at any zoom.  Line types
-  // other than solid are dashed.
-  void polyline(const std::vector<int16_t>& xy, uint8_t width, bool dashed);
-  // Closed polygon: filled in the group colour, or a void in the background.
-  void polygon(const std::vector<int16_t>& xy, bool cut_out);
+  // Stroke through the points xy (x, y words) of width w plot units with
+  // square caps and mitred joins (from the group); width 0 is a hairline
+  // (class "hairline") of one pixel at any zoom.  Line types other than
+  // solid are dashed.  A stroke that ends where it starts, round at least
+  // three points, is a closed polygon, joined there instead of capped
+  // twice; others are polylines.
+  void stroke(const std::vector<int16_t>& xy, uint8_t width, bool dashed);
+  // Polygon filled in the group colour.
+  void polygon(const std::vector<int16_t>& xy);
+  // A void, for a colour drawn as a mask (copper white, voids black): a
+  // dashed outline (class "void-edge") two pixels wide on its boundary, then
+  // the void in black (class "void"), which takes the outline's inner half.
+  // The outer pixel vanishes on copper of the colour and shows elsewhere, so
+  // a void over nothing is seen.
+  void cut_out(const std::vector<int16_t>& xy);
   // Filled rectangle between two opposite corners.
   void box(Point a, Point b);
   // A marker at each point, the aperture in the tooltip.
@@ -66,7 +77,8 @@ class SvgShapes {
   void text(const SvgText& t);
 
  private:
-  void points(const std::vector<int16_t>& xy, int32_t margin);
+  // " points=..." of the first `count` points of xy into out_.
+  void points(const std::vector<int16_t>& xy, size_t count, int32_t margin);
 
   std::string& out_;
   SvgBounds& bounds_;

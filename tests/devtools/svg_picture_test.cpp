@@ -1,9 +1,10 @@
 // svg_picture_test.cpp - plots rendered as SVG pictures: groups per colour,
-// the shapes of each kadr after the y flip, and what bad input gets.
+// the shapes of each kadr after the y flip, voids, and what bad input gets.
 #include "devtools/svg_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ struct Tag {
   std::string text;   // character data right behind the tag
   int colour = -1;    // data-colour of the colour group around it
   std::string owner;  // class of the innermost group around it
+  int parent = -1;    // index of the element around it, -1 for the root
   std::string attr(const std::string& key) const {
     auto it = attrs.find(key);
     return it == attrs.end() ? std::string() : it->second;
@@ -79,6 +81,7 @@ Scan scan_svg(const std::string& svg) {
       if (up.attr("class") == "colour" && tag.colour < 0) tag.colour = std::stoi(up.attr("data-colour"));
     }
     if (open.empty()) ++roots;
+    tag.parent = open.empty() ? -1 : static_cast<int>(open.back());
     scan.tags.push_back(tag);
     if (!closed) open.push_back(scan.tags.size() - 1);
     at = end + 1;
@@ -113,6 +116,11 @@ Points points_of(const Tag& t) {
     at = space == std::string::npos ? s.size() : space + 1;
   }
   return pts;
+}
+
+Points without_last(Points p) {
+  p.pop_back();
+  return p;
 }
 
 // The points of an arc as the processor makes them, y flipped.
@@ -156,6 +164,92 @@ Box view_box_of(const Scan& s) {
     }
   ADD_FAILURE() << "no drawing";
   return {};
+}
+
+// --- what a viewer sees -----------------------------------------------------
+
+// The property as set on the tag or on the nearest element around it.
+std::string inherited(const Scan& s, const Tag& t, const std::string& key) {
+  for (const Tag* at = &t;; at = &s.tags[at->parent]) {
+    if (at->has(key)) return at->attr(key);
+    if (at->parent < 0) return "";
+  }
+}
+
+// A paint with currentColor resolved at the tag that uses it.
+std::string paint_of(const Scan& s, const Tag& t, const std::string& key) {
+  const std::string paint = inherited(s, t, key);
+  return paint == "currentColor" ? inherited(s, t, "color") : paint;
+}
+
+bool within(const Scan& s, size_t index, const std::string& name) {
+  for (int up = s.tags[index].parent; up >= 0; up = s.tags[up].parent)
+    if (s.tags[up].name == name) return true;
+  return false;
+}
+
+bool inside(const Scan& s, size_t index, size_t outer) {
+  for (int up = s.tags[index].parent; up >= 0; up = s.tags[up].parent)
+    if (static_cast<size_t>(up) == outer) return true;
+  return false;
+}
+
+double number(const Tag& t, const std::string& key) { return std::stod(t.attr(key)); }
+
+bool in_area(const Tag& t, double x, double y) {
+  return x >= number(t, "x") && x <= number(t, "x") + number(t, "width") &&
+         y >= number(t, "y") && y <= number(t, "y") + number(t, "height");
+}
+
+// Whether a rect or polygon covers a point of the picture (y down); probes
+// keep clear of edges.
+bool covers(const Tag& t, double x, double y) {
+  if (t.name == "rect") return in_area(t, x, y);
+  if (t.name != "polygon") return false;
+  const Points p = points_of(t);
+  bool in = false;
+  for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    const double xi = p[i].first, yi = p[i].second, xj = p[j].first, yj = p[j].second;
+    if ((yi > y) != (yj > y) && x < xj + (y - yj) * (xi - xj) / (yi - yj)) in = !in;
+  }
+  return in;
+}
+
+// Whether the mask named by "url(#id)" keeps a point: the last white or
+// black fill over it decides; nothing, or outside the mask's region, hides.
+bool mask_keeps(const Scan& s, const std::string& url, double x, double y) {
+  const std::string id = url.substr(5, url.size() - 6);
+  for (size_t m = 0; m < s.tags.size(); ++m) {
+    if (s.tags[m].name != "mask" || s.tags[m].attr("id") != id) continue;
+    if (s.tags[m].has("width") && !in_area(s.tags[m], x, y)) return false;
+    bool kept = false;
+    for (size_t i = m + 1; i < s.tags.size() && inside(s, i, m); ++i) {
+      const std::string fill = paint_of(s, s.tags[i], "fill");
+      if (covers(s.tags[i], x, y) && fill != "none") kept = fill == "#fff";
+    }
+    return kept;
+  }
+  ADD_FAILURE() << "no mask " << url;
+  return false;
+}
+
+// The colour a viewer sees at plot point (x, y), judged by fills alone: that
+// of the last fill over it that every mask on it and around it keeps, or -1
+// for the background.
+int seen_at(const Scan& s, int x, int y) {
+  const double px = x, py = -y;
+  int seen = -1;
+  for (size_t i = 0; i < s.tags.size(); ++i) {
+    const Tag& t = s.tags[i];
+    if (t.colour < 0 || within(s, i, "mask") || !covers(t, px, py)) continue;
+    const std::string fill = paint_of(s, t, "fill");
+    if (fill == "none") continue;
+    bool kept = true;
+    for (const Tag* at = &t; kept && at->parent >= 0; at = &s.tags[at->parent])
+      if (at->has("mask")) kept = mask_keeps(s, at->attr("mask"), px, py);
+    if (kept) seen = fill == kSvgBackground ? -1 : t.colour;
+  }
+  return seen;
 }
 
 // --- colours and layers ------------------------------------------------------
@@ -310,8 +404,9 @@ struct ShapeCase {
 TEST(SvgPicture, EachKadrTypeDrawsItsShapeThroughTheProcessorsGeometry) {
   const ShapeCase cases[] = {
       {"POLY 0,0 10,0 10,10", "polygon", {{0, 0}, {10, 0}, {10, -10}}, "currentColor"},
-      {"PVOID 0,0 10,0 10,10", "polygon", {{0, 0}, {10, 0}, {10, -10}}, kSvgBackground},
-      {"RECT w=3 0,0 10,20", "polyline", {{0, 0}, {0, -20}, {10, -20}, {10, 0}, {0, 0}}, ""},
+      {"PVOID 0,0 10,0 10,10", "polygon", {{0, 0}, {10, 0}, {10, -10}}, "#000"},
+      // A RECT outline is closed: its first point is not repeated.
+      {"RECT w=3 0,0 10,20", "polygon", {{0, 0}, {0, -20}, {10, -20}, {10, 0}}, ""},
       // An ARC of radius 100 from 0 to 90 degrees at scale 1: 15-degree steps.
       {"ARC w=2 0,0 100 0 0 90",
        "polyline",
@@ -319,18 +414,20 @@ TEST(SvgPicture, EachKadrTypeDrawsItsShapeThroughTheProcessorsGeometry) {
        ""},
       // ARC_3: the radius is the distance of the start point (101).
       {"ARC_3 0,0 100,0 0,100", "polyline", arc_flipped({0, 0}, 101, 0, 90), ""},
-      {"CIRC w=7 30,40 100 0 0 0", "polyline", arc_flipped({30, 40}, 100, 0, 360), ""},
-      {"CVOID 30,40 10 0", "polygon", arc_flipped({30, 40}, 10, 0, 360), kSvgBackground},
+      {"CIRC w=7 30,40 100 0 0 0", "polygon", without_last(arc_flipped({30, 40}, 100, 0, 360)), ""},
+      {"CVOID 30,40 10 0", "polygon", arc_flipped({30, 40}, 10, 0, 360), "#000"},
   };
   for (const ShapeCase& c : cases) {
     Rendered r = render(c.plot);
     ASSERT_TRUE(r.scan.balanced) << c.plot;
-    const auto found = tags_named(r.scan, c.element, 0);
+    std::vector<const Tag*> found;
+    for (const Tag* t : tags_named(r.scan, c.element, 0))
+      if (t->attr("class") != "void-edge") found.push_back(t);
     ASSERT_EQ(found.size(), 1u) << c.plot;
     EXPECT_EQ(r.report.elements, 1u) << c.plot;
     EXPECT_EQ(points_of(*found[0]), c.points) << c.plot;
     EXPECT_EQ(found[0]->attr("fill"), c.fill) << c.plot;
-    if (std::string(c.fill) == kSvgBackground) {
+    if (std::string(c.fill) == "#000") {
       EXPECT_EQ(found[0]->attr("class"), "void");
     }
   }
@@ -346,7 +443,8 @@ TEST(SvgPicture, EveryGroupOfAKadrIsOneShape) {
       "FREC 0,0 10,20 30,40 20,30\n"
       "RECT 0,0 1,1 2,2 3,3\n"
       "EOPOLY\n");
-  EXPECT_EQ(tags_named(r.scan, "polyline").size(), 2u + 3u + 2u);
+  EXPECT_EQ(tags_named(r.scan, "polyline").size(), 2u);  // the arcs
+  EXPECT_EQ(tags_named(r.scan, "polygon").size(), 3u + 2u);  // circles and outlines are closed
   const auto boxes = tags_named(r.scan, "rect", 0);
   ASSERT_EQ(boxes.size(), 2u);
   // Filled rectangles from either pair of corners.
@@ -361,15 +459,128 @@ TEST(SvgPicture, EveryGroupOfAKadrIsOneShape) {
   EXPECT_EQ(boxes[1]->attr("fill"), "currentColor");
 }
 
-TEST(SvgPicture, VoidsAreCutInTheBackgroundAfterWhatTheyCover) {
-  Rendered r = render("COLOR c=1\nPOLY 0,0 100,0 100,100 0,100\nEOPOLY\nPVOID 10,10 20,10 20,20\n");
+TEST(SvgPicture, ClosedStrokesAreJoinedPolygonsAndOpenOnesKeepTheirCaps) {
+  const struct Case {
+    const char* plot;
+    const char* element;
+    size_t points;
+    const char* width;
+  } cases[] = {
+      {"CIRC w=120 0,0 300 0 0 0", "polygon", arc_flipped({0, 0}, 300, 0, 360).size() - 1, "120"},
+      {"ARC w=40 0,0 300 0 45 45", "polygon", arc_flipped({0, 0}, 300, 45, 45).size() - 1, "40"},
+      {"RECT w=50 0,0 100,200", "polygon", 4, "50"},
+      {"LINE w=80 0,0 100,0 100,100 0,100 0,0", "polygon", 4, "80"},
+      {"LINE 0,0 100,0 100,100 0,0", "polygon", 3, "1"},  // a hairline
+      {"LINE w=80 0,0 100,0 100,100", "polyline", 3, "80"},
+      // Fewer than three distinct points enclose nothing: the caps stay.
+      {"LINE w=30 0,0 100,0 0,0", "polyline", 3, "30"},
+      {"LINE w=30 5,5 5,5", "polyline", 2, "30"},
+      {"RECT w=30 5,5 5,5", "polyline", 5, "30"},
+  };
+  for (const Case& c : cases) {
+    Rendered r = render(c.plot);
+    std::vector<const Tag*> strokes = tags_named(r.scan, "polyline", 0);
+    for (const Tag* t : tags_named(r.scan, "polygon", 0)) strokes.push_back(t);
+    ASSERT_EQ(strokes.size(), 1u) << c.plot;
+    const Tag& t = *strokes[0];
+    EXPECT_EQ(t.name, c.element) << c.plot;
+    EXPECT_EQ(t.attr("stroke-width"), c.width) << c.plot;
+    EXPECT_EQ(inherited(r.scan, t, "fill"), "none") << c.plot;
+    const Points p = points_of(t);
+    EXPECT_EQ(p.size(), c.points) << c.plot;
+    if (t.name == "polygon") {
+      EXPECT_NE(p.front(), p.back()) << c.plot << ": the end is joined, not repeated";
+    }
+  }
+}
+
+// --- voids -------------------------------------------------------------------
+
+TEST(SvgPicture, AVoidCutsOnlyWhatItsOwnColourDrewBeforeIt) {
+  Rendered r = render(
+      "COLOR c=3\nPOLY 0,600 400,600 400,1000 0,1000\nEOPOLY\n"        // under colour 1
+      "COLOR c=1\nPOLY 0,0 1000,0 1000,1000 0,1000\nEOPOLY\n"
+      "COLOR c=2\nPOLY 500,0 1500,0 1500,1000 500,1000\nEOPOLY\n"      // over colour 1's right half
+      "COLOR c=1\n"
+      "PVOID 100,100 400,100 400,400 100,400\n"                          // over colour 1 alone
+      "PVOID 600,100 900,100 900,400 600,400\n"                          // under colour 2
+      "PVOID 100,700 300,700 300,900 100,900\n"                          // over colour 3
+      "FREC 150,150 250,250\n"                                           // after the voids
+      "COLOR c=2\n"
+      "CVOID 800,700 60 0\n"                                             // over colours 1 and 2
+      "PVOID 1100,100 1400,100 1400,400 1100,400\n"
+      "POLY 1200,200 1300,200 1300,300 1200,300\nEOPOLY\n"
+      "CVOID 1300,700 50 0\nCVOID 1330,700 50 0\n");                     // two, overlapping
+  ASSERT_TRUE(r.scan.balanced) << r.svg;
+  const struct Probe {
+    int x, y, seen;
+    const char* why;
+  } probes[] = {
+      {50, 50, 1, "colour 1, no void near"},
+      {300, 300, -1, "colour 1's void cuts colour 1"},
+      {200, 200, 1, "what colour 1 draws after its void is whole"},
+      {750, 250, 2, "colour 1's void leaves colour 2 alone"},
+      {200, 800, 3, "colour 1's void leaves colour 3 alone"},
+      {350, 800, 1, "colour 1 beside its void"},
+      {800, 700, 1, "colour 2's void shows colour 1 under it"},
+      {1150, 150, -1, "colour 2's void cuts colour 2"},
+      {1250, 250, 2, "what colour 2 draws after its void is whole"},
+      {1270, 700, -1, "the first of two voids"},
+      {1360, 700, -1, "the second of two voids"},
+      {1450, 900, 2, "colour 2, no void near"},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(seen_at(r.scan, p.x, p.y), p.seen) << p.why;
+}
+
+TEST(SvgPicture, AVoidOverNothingShowsAsADashedOutline) {
+  Rendered r = render(
+      "COLOR c=1\nPOLY 0,0 100,0 100,100 0,100\nEOPOLY\n"
+      "COLOR c=2\nCVOID 50,50 20 0\nPVOID 200,200 300,200 300,300\n");
+  ASSERT_TRUE(r.scan.balanced) << r.svg;
+  int voids = 0;
+  for (size_t i = 0; i < r.scan.tags.size(); ++i) {
+    const Tag& v = r.scan.tags[i];
+    if (v.attr("class") != "void") continue;
+    ++voids;
+    EXPECT_EQ(v.colour, 2);
+    // Just before the void, with its points: the void takes the inner half
+    // of the outline, the outer half shows where no copper of colour 2 is.
+    ASSERT_GT(i, 0u);
+    const Tag& edge = r.scan.tags[i - 1];
+    EXPECT_EQ(edge.attr("class"), "void-edge");
+    EXPECT_EQ(edge.parent, v.parent);
+    EXPECT_EQ(points_of(edge), points_of(v));
+    EXPECT_EQ(inherited(r.scan, edge, "fill"), "none");
+    EXPECT_EQ(paint_of(r.scan, edge, "stroke"), "#fff") << "kept by the mask, seen in colour 2";
+    EXPECT_EQ(edge.attr("stroke-width"), "2");
+    EXPECT_EQ(edge.attr("vector-effect"), "non-scaling-stroke");
+    EXPECT_TRUE(edge.has("stroke-dasharray"));
+    EXPECT_EQ(edge.attr("stroke-linecap"), "butt") << "square caps close the gaps";
+  }
+  EXPECT_EQ(voids, 2);
+  EXPECT_NE(r.svg.find(".void-edge{stroke-width:"), std::string::npos);
+  EXPECT_EQ(seen_at(r.scan, 50, 50), 1) << "colour 2's void leaves colour 1 alone";
+}
+
+TEST(SvgPicture, OnlyAColourWithVoidsIsDrawnThroughAMaskThatFramesTheDrawing) {
+  Rendered r = render("COLOR c=1\nPOLY 0,0 100,0 100,100 0,100\nEOPOLY\nPVOID 10,10 20,10 20,20\n"
+                      "COLOR c=2\nLINE 0,0 100,100\n");
   const auto polygons = tags_named(r.scan, "polygon", 1);
-  ASSERT_EQ(polygons.size(), 2u);
+  ASSERT_EQ(polygons.size(), 3u);  // the pour, the void's outline, the void
   EXPECT_EQ(polygons[0]->attr("fill"), "currentColor");
-  EXPECT_EQ(polygons[1]->attr("class"), "void");
+  EXPECT_EQ(polygons[2]->attr("class"), "void");
+  const auto masks = tags_named(r.scan, "mask");
+  ASSERT_EQ(masks.size(), 1u);
+  EXPECT_EQ(masks[0]->colour, 1);
+  EXPECT_EQ(masks[0]->attr("maskUnits"), "userSpaceOnUse");
+  const Box b = view_box_of(r.scan);
+  EXPECT_EQ(std::stod(masks[0]->attr("x")), b.x);
+  EXPECT_EQ(std::stod(masks[0]->attr("y")), b.y);
+  EXPECT_EQ(std::stod(masks[0]->attr("width")), b.w);
+  EXPECT_EQ(std::stod(masks[0]->attr("height")), b.h);
   for (const Tag& t : r.scan.tags)
-    if (t.attr("class") == "background") {
-      EXPECT_EQ(t.attr("fill"), polygons[1]->attr("fill"));
+    if (t.colour == 2) {
+      EXPECT_FALSE(t.has("mask")) << t.name;
     }
 }
 
@@ -468,6 +679,36 @@ TEST(SvgPicture, BadInputGetsAPictureOfWhatIsWholeAndAClearReport) {
   EXPECT_EQ(tags_named(text.scan, "text").at(0)->text, "AAAA");
 }
 
+TEST(SvgPicture, ColoursChosenOfWhichThePlotDrawsNoneAreReported) {
+  const std::string plot =
+      "COLOR c=1\nLINE 0,0 10,10\nCOLOR c=2\nFLSH 5,5\nCOLOR c=3\nCVOID 0,0 5 0\n"
+      "COLOR c=7\nLINE 0,0 1,1\nCOLOR c=9\n";
+  const struct Case {
+    std::vector<int> chosen;  // empty: every colour
+    std::string plot;
+    const char* says;  // the end of the warning, or "" for none
+  } cases[] = {
+      {{5}, plot, ", which draws in colours 1-3,7"},
+      {{9, 200}, plot, ", which draws in colours 1-3,7"},  // a COLOR kadr draws nothing
+      {{5}, "", ", which draws nothing"},
+      {{3, 5}, plot, ""},
+      {{}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SvgOptions options;
+    if (!c.chosen.empty()) options.colours.reset();
+    for (int colour : c.chosen) options.colours.set(colour);
+    Rendered r = render(c.plot, options);
+    EXPECT_TRUE(r.scan.balanced) << c.says;
+    const std::string line = "none of the colours chosen with --colours is in the plot";
+    if (*c.says) {
+      EXPECT_EQ(svg_warnings(r.report), std::vector<std::string>{line + c.says});
+    } else {
+      EXPECT_EQ(warnings_with(r.report, "--colours"), 0) << c.plot;
+    }
+  }
+}
+
 TEST(SvgPicture, AFileOfNoKnownKadrIsNotAPlot) {
   const std::string words = "Hello, this is a letter and not a plot file.\n";
   Rendered r = render_bytes(std::vector<uint8_t>(words.begin(), words.end()));
@@ -480,9 +721,11 @@ TEST(SvgPicture, AFileOfNoKnownKadrIsNotAPlot) {
 
 TEST(SvgPicture, SpooledToDiskTheDocumentIsTheSame) {
   std::string plot = "WINDOW 0 0 1000 1000 0 1 0 0\n";
-  for (int i = 0; i < 300; ++i)
+  for (int i = 0; i < 300; ++i) {
     plot += "COLOR c=" + std::to_string(i % 3 + 1) + "\nLINE w=" + std::to_string(i % 7) + " " +
             std::to_string(i) + ",0 0," + std::to_string(i) + "\n";
+    if (i % 20 == 0) plot += "CVOID " + std::to_string(i) + "," + std::to_string(i) + " 9 0\n";
+  }
   SvgOptions small;
   small.memory_limit = 100;
   Rendered in_memory = render(plot);
