@@ -21,6 +21,20 @@ struct ChildResult {
   std::string err;
 };
 
+// What the child wrote into the pipe, and how it ended: its exit status,
+// or -1000 less the signal that killed it.
+ChildResult wait_for_child(pid_t pid, int pipe_fd[2]) {
+  close(pipe_fd[1]);
+  std::string err;
+  char buf[512];
+  ssize_t got;
+  while ((got = read(pipe_fd[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(got));
+  close(pipe_fd[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1000 - WTERMSIG(wstatus), err};
+}
+
 // Runs the processor in a child whose files may not grow beyond `limit`.
 ChildResult run_with_file_limit(const std::vector<std::string>& args, rlim_t limit) {
   int pipe_fd[2];
@@ -39,15 +53,7 @@ ChildResult run_with_file_limit(const std::vector<std::string>& args, rlim_t lim
     std::fflush(err);
     _exit(status);
   }
-  close(pipe_fd[1]);
-  std::string err;
-  char buf[512];
-  ssize_t got;
-  while ((got = read(pipe_fd[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(got));
-  close(pipe_fd[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, err};
+  return wait_for_child(pid, pipe_fd);
 }
 
 // Flashes (kept in plot output) and as many tracks (what DXB output writes).
@@ -100,15 +106,7 @@ ChildResult exec_with_file_limit(std::vector<std::string> args, rlim_t limit) {
     execv(MOX10_BINARY, argv.data());
     _exit(127);
   }
-  close(pipe_fd[1]);
-  std::string err;
-  char buf[512];
-  ssize_t got;
-  while ((got = read(pipe_fd[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(got));
-  close(pipe_fd[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  return {WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1000 - WTERMSIG(wstatus), err};
+  return wait_for_child(pid, pipe_fd);
 }
 
 TEST(DiskFull, FileSizeLimitIsAFullDiskForTheProgram) {
