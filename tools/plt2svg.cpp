@@ -1,5 +1,5 @@
 // plt2svg.cpp - draws a plot file as an SVG picture:
-//   plt2svg [options] IN.plt [OUT.svg]
+//   plt2svg [options] IN.plt [OUT.svg], "-" naming standard input or output.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +13,24 @@
 #include "devtools/svg_command.h"
 #include "devtools/svg_picture.h"
 #include "platform/file_io.h"
+#include "platform/interrupt_cleanup.h"
 
 namespace {
 
 void report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "plt2svg: %s: %s\n", file.c_str(), message.c_str());
+}
+
+std::string shown_input(const std::string& name) {
+  return name == "-" ? "standard input" : name;
+}
+
+// Prints the help or version text: status 0, or 1 if standard output fails.
+int print_text(const char* text) {
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  report("standard output", std::strerror(errno));
+  return 1;
 }
 
 std::string open_failure(const std::string& name) {
@@ -26,7 +39,44 @@ std::string open_failure(const std::string& name) {
   return errno ? std::strerror(errno) : "cannot be read";
 }
 
-// A failed write leaves no half-written picture behind.
+// The picture reads the length of its plot (a partial last unit is
+// reported) and a pipe has none, so a plot from standard input is first
+// copied to a temporary file, which the signal handlers remove too.
+bool copy_standard_input(mox::TempFile& copy) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  errno = 0;
+  if (ec || !copy.create(dir.string(), ".plt")) {
+    report("standard input", std::string("no temporary file for a copy: ") +
+                                 (ec ? ec.message() : std::strerror(errno)));
+    return false;
+  }
+  std::FILE* to = fdopen(copy.take_fd(), "wb");
+  if (!to) {
+    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
+    return false;
+  }
+  char chunk[65536];
+  size_t n = 0;
+  bool copied = true;
+  while (copied && (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
+    copied = std::fwrite(chunk, 1, n, to) == n;
+  const bool read_failed = std::ferror(stdin);
+  const int read_errno = errno;
+  copied = std::fclose(to) == 0 && copied;
+  if (read_failed) {
+    report("standard input", std::strerror(read_errno));
+    return false;
+  }
+  if (!copied) {
+    report("standard input", std::string("its temporary copy failed: ") + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// A failed write leaves no half-written picture behind; only a regular
+// file of that name is removed, never a device, a pipe or a link it names.
 bool write_picture(mox::SvgPicture& picture, const std::string& name) {
   if (name == "-") {
     const bool whole = picture.write(std::cout);
@@ -43,13 +93,18 @@ bool write_picture(mox::SvgPicture& picture, const std::string& name) {
   out.close();
   if (out && whole) return true;
   report(name, out ? "the picture could not be completed" : "write failed");
-  std::remove(name.c_str());
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(name, ec)))
+    std::filesystem::remove(name, ec);
   return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The picture's spool and a copy of standard input are removed when a
+  // signal ends the run.
+  mox::install_interrupt_cleanup();
   std::vector<std::string> words(argv + 1, argv + argc);
   mox::SvgCommand command;
   std::string error;
@@ -57,25 +112,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "plt2svg: %s\n%s", error.c_str(), mox::kSvgUsage);
     return 1;
   }
-  if (command.help) {
-    std::fputs(mox::kSvgUsage, stdout);
-    return 0;
-  }
+  if (command.help) return print_text(mox::kSvgUsage);
+  if (command.version) return print_text(mox::kSvgVersion);
+  const std::string input_name = shown_input(command.input);
   try {
+    mox::TempFile copy;
+    if (command.input == "-" && !copy_standard_input(copy)) return 1;
+    const std::string& path = command.input == "-" ? copy.path() : command.input;
     mox::InputFile input;
     errno = 0;
-    if (!input.open(command.input)) {
-      report(command.input, open_failure(command.input));
+    if (!input.open(path)) {
+      report(input_name, open_failure(path));
       return 1;
     }
     mox::SvgPicture picture(command.options);
     picture.draw_plot(input);
     const mox::SvgReport& r = picture.report();
     if (!r.is_plot()) {
-      report(command.input, "not a plot file (no kadr of a known type)");
+      report(input_name, "not a plot file (no kadr of a known type)");
       return 1;
     }
-    for (const std::string& line : mox::svg_warnings(r)) report(command.input, line);
+    for (const std::string& line : mox::svg_warnings(r)) report(input_name, line);
     return write_picture(picture, command.output) ? 0 : 1;
   } catch (const mox::RunAbort& abort) {
     // A read error of the input, reported by the file layer.

@@ -1,4 +1,5 @@
-// plt2txt.cpp - prints a plot file as plot text: plt2txt IN.plt [OUT.txt].
+// plt2txt.cpp - prints a plot file as plot text: plt2txt IN.plt [OUT.txt],
+// "-" naming standard input or standard output.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -6,56 +7,46 @@
 #include <vector>
 
 #include "devtools/plot_text.h"
+#include "devtools/tool_command.h"
 
 namespace {
 
-void report(const char* file, const char* message) {
-  std::fprintf(stderr, "plt2txt: %s: %s\n", file, message);
-}
+constexpr const char* kUsageLine = "usage: plt2txt IN.plt [OUT.txt]\n";
+constexpr const char* kHelp =
+    "usage: plt2txt IN.plt [OUT.txt]\n"
+    "  Prints a plot file as plot text (docs/plot-text.md), one kadr a line;\n"
+    "  pltasm assembles it back into the same bytes.  Without OUT, or with\n"
+    "  \"-\", the text goes to standard output; \"-\" as IN reads standard input.\n"
+    "options:\n"
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n";
+constexpr const char* kVersion = "plt2txt (mox10 tools) 1.0\n";
 
-bool read_plot(const char* name, std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  const bool ok = !std::ferror(f);
-  const int saved = errno;
-  std::fclose(f);
-  errno = saved;
-  return ok;
-}
-
-// Writes the whole text and closes the stream (standard output is flushed,
-// not closed); false with errno set when any of it failed.
-bool write_text(std::FILE* f, const std::string& text, bool close) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  int saved = errno;
-  const bool finished = close ? std::fclose(f) == 0 : std::fflush(f) == 0;
-  if (written && finished) return true;
-  if (written) saved = errno;
-  errno = saved;
-  return false;
+void report(const std::string& file, const char* message) {
+  std::fprintf(stderr, "plt2txt: %s: %s\n", file.c_str(), message);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fputs("usage: plt2txt IN.plt [OUT.txt]\n", stderr);
+  mox::ToolCommand command;
+  std::string error;
+  if (!mox::parse_tool_command(argc, argv, 1, 2, command, error)) {
+    std::fprintf(stderr, "plt2txt: %s\n%s", error.c_str(), kUsageLine);
     return 1;
   }
+  if (command.help) return mox::print_tool_text("plt2txt", kHelp);
+  if (command.version) return mox::print_tool_text("plt2txt", kVersion);
+  const std::string& in = command.names[0];
+  const std::string out = command.names.size() == 2 ? command.names[1] : "-";
   std::vector<uint8_t> bytes;
-  if (!read_plot(argv[1], bytes)) {
-    report(argv[1], std::strerror(errno));
+  if (!mox::read_whole_file(in, bytes)) {
+    report(mox::shown_input(in), std::strerror(errno));
     return 1;
   }
   const std::string text = mox::disassemble_plot(bytes);
-  const char* out_name = argc == 3 ? argv[2] : "standard output";
-  std::FILE* out = argc == 3 ? std::fopen(argv[2], "wb") : stdout;
-  if (!out || !write_text(out, text, argc == 3)) {
-    report(out_name, std::strerror(errno));
+  if (!mox::write_whole_file(out, text.data(), text.size())) {
+    report(mox::shown_output(out), std::strerror(errno));
     return 1;
   }
   return 0;

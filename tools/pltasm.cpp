@@ -1,66 +1,58 @@
-// pltasm.cpp - writes the plot file of a plot text: pltasm IN.txt OUT.plt.
+// pltasm.cpp - writes the plot file of a plot text: pltasm IN.txt OUT.plt,
+// "-" naming standard input or standard output.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devtools/plot_text.h"
+#include "devtools/tool_command.h"
 
 namespace {
 
-void report(const char* file, const std::string& message) {
-  std::fprintf(stderr, "pltasm: %s: %s\n", file, message.c_str());
-}
+constexpr const char* kUsageLine = "usage: pltasm IN.txt OUT.plt\n";
+constexpr const char* kHelp =
+    "usage: pltasm IN.txt OUT.plt\n"
+    "  Assembles a plot text (docs/plot-text.md) into a plot file.\n"
+    "  \"-\" as IN reads standard input, as OUT writes standard output.\n"
+    "options:\n"
+    "  -h, --help  print this text\n"
+    "  --version   print the version\n";
+constexpr const char* kVersion = "pltasm (mox10 tools) 1.0\n";
 
-bool read_text(const char* name, std::string& text) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-  const bool ok = !std::ferror(f);
-  const int saved = errno;
-  std::fclose(f);
-  errno = saved;
-  return ok;
-}
-
-// A failed write leaves no half-written plot behind.
-bool write_plot(const char* name, const std::vector<uint8_t>& bytes) {
-  std::FILE* f = std::fopen(name, "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int saved = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (written && closed) return true;
-  if (written) saved = errno;
-  std::remove(name);
-  errno = saved;
-  return false;
+void report(const std::string& file, const std::string& message) {
+  std::fprintf(stderr, "pltasm: %s: %s\n", file.c_str(), message.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: pltasm IN.txt OUT.plt\n", stderr);
+  mox::ToolCommand command;
+  std::string error;
+  if (!mox::parse_tool_command(argc, argv, 2, 2, command, error)) {
+    std::fprintf(stderr, "pltasm: %s\n%s", error.c_str(), kUsageLine);
     return 1;
   }
-  std::string text;
-  if (!read_text(argv[1], text)) {
-    report(argv[1], std::strerror(errno));
+  if (command.help) return mox::print_tool_text("pltasm", kHelp);
+  if (command.version) return mox::print_tool_text("pltasm", kVersion);
+  const std::string& in = command.names[0];
+  const std::string& out = command.names[1];
+  std::vector<uint8_t> text;
+  if (!mox::read_whole_file(in, text)) {
+    report(mox::shown_input(in), std::strerror(errno));
     return 1;
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = mox::assemble_plot(text);
+    bytes = mox::assemble_plot(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   } catch (const mox::PlotTextError& e) {
-    report(argv[1], e.what());
+    report(mox::shown_input(in), e.what());
     return 1;
   }
-  if (!write_plot(argv[2], bytes)) {
-    report(argv[2], std::strerror(errno));
+  if (!mox::write_whole_file(out, bytes.data(), bytes.size())) {
+    report(mox::shown_output(out), std::strerror(errno));
     return 1;
   }
   return 0;

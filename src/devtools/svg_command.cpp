@@ -8,12 +8,16 @@ namespace mox {
 
 const char* const kSvgUsage =
     "usage: plt2svg [options] IN.plt [OUT.svg]\n"
-    "  Draws a plot file as an SVG picture (default OUT: IN with \".svg\";\n"
-    "  \"-\" writes to standard output).\n"
+    "  Draws a plot file as an SVG picture (default OUT: IN with \".svg\").\n"
+    "  \"-\" as IN reads standard input (OUT then defaults to standard\n"
+    "  output); \"-\" as OUT writes standard output.\n"
     "options:\n"
     "  --colours LIST  draw only these colours, e.g. 1,3 or 1-4,7\n"
     "  --width N       width of the picture in pixels (default 1024)\n"
-    "  -h, --help      print this text\n";
+    "  -h, --help      print this text\n"
+    "  --version       print the version\n";
+
+const char* const kSvgVersion = "plt2svg (mox10 tools) 1.0\n";
 
 namespace {
 
@@ -82,6 +86,8 @@ bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& comman
       options_ended = true;
     } else if (word == "-h" || word == "--help") {
       command.help = true;
+    } else if (word == "--version") {
+      command.version = true;
     } else if (is_option(word, "--colours") || is_option(word, "--colors")) {
       const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
       if (!option_value(words, i, name, value)) {
@@ -106,7 +112,7 @@ bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& comman
       return false;
     }
   }
-  if (command.help) return true;
+  if (command.help || command.version) return true;
   if (names.empty()) {
     error = "no input file named";
     return false;
@@ -115,12 +121,11 @@ bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& comman
     error = "too many file names (\"" + names[2] + "\")";
     return false;
   }
-  if (names[0] == "-") {
-    error = "the input must be a file, not standard input";
-    return false;
-  }
   command.input = names[0];
-  command.output = names.size() == 2 ? names[1] : svg_output_name(names[0]);
+  if (names.size() == 2)
+    command.output = names[1];
+  else
+    command.output = names[0] == "-" ? "-" : svg_output_name(names[0]);
   return true;
 }
 

@@ -24,6 +24,8 @@ TEST(SvgCommand, NamesAndOptions) {
       {{"dir.plt/x"}, "dir.plt/x", "dir.plt/x.svg", {}, 1024},
       {{".plt"}, ".plt", ".plt.svg", {}, 1024},
       {{"in.plt", "-"}, "in.plt", "-", {}, 1024},
+      {{"-"}, "-", "-", {}, 1024},
+      {{"-", "pic.svg"}, "-", "pic.svg", {}, 1024},
       {{"--colours", "1,3", "in.plt", "out.svg"}, "in.plt", "out.svg", {1, 3}, 1024},
       {{"in.plt", "--colors=0-2,255"}, "in.plt", "in.svg", {0, 1, 2, 255}, 1024},
       {{"--width", "300", "in.plt"}, "in.plt", "in.svg", {}, 300},
@@ -46,12 +48,15 @@ TEST(SvgCommand, NamesAndOptions) {
   }
 }
 
-TEST(SvgCommand, HelpNeedsNoFile) {
+TEST(SvgCommand, HelpAndVersionNeedNoFile) {
   SvgCommand cmd;
   std::string error;
   ASSERT_TRUE(parse_svg_command({"-h"}, cmd, error));
   EXPECT_TRUE(cmd.help);
   EXPECT_NE(std::string(kSvgUsage).find("--colours"), std::string::npos);
+  ASSERT_TRUE(parse_svg_command({"--version"}, cmd, error));
+  EXPECT_TRUE(cmd.version);
+  EXPECT_FALSE(cmd.help);
 }
 
 TEST(SvgCommand, FaultsAreNamed) {
@@ -62,7 +67,7 @@ TEST(SvgCommand, FaultsAreNamed) {
       {{}, "no input"},
       {{"a", "b", "c"}, "too many"},
       {{"-q", "a"}, "unknown option"},
-      {{"-"}, "standard input"},
+      {{"--versions", "a"}, "unknown option"},
       {{"a", "--width"}, "--width needs"},
       {{"--width", "0", "a"}, "bad width"},
       {{"--width", "12px", "a"}, "bad width"},

@@ -23,8 +23,10 @@ struct ToolRun {
   std::string out;
 };
 
-ToolRun run_tool(const ScratchDir& dir, const std::string& args) {
-  const std::string cmd = "'" + tool_path() + "' " + args + " >tool.out 2>tool.err";
+// `prefix` comes before the program in the shell command: a pipe into it,
+// or variables of its environment.
+ToolRun run_tool(const ScratchDir& dir, const std::string& args, const std::string& prefix = "") {
+  const std::string cmd = prefix + "'" + tool_path() + "' " + args + " >tool.out 2>tool.err";
   const int raw = std::system(cmd.c_str());
   ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, {}};
   auto text = [&](const char* name) {
@@ -92,6 +94,20 @@ TEST_F(SvgTool, WarningsGoToTheErrorStreamAndThePictureIsStillMade) {
   EXPECT_NE(r.err.find("plt2svg: odd.plt: skipped 2 kadrs of unknown type"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("the last 1 bytes"), std::string::npos) << r.err;
+}
+
+// A pipe has no length: the plot is copied first (to TMPDIR, and removed
+// again), so even its partial last unit is reported, as for a file.
+TEST_F(SvgTool, ReadsAPlotFromAPipeAsFromAFile) {
+  dir.write_plot("odd.plt", "LINE w=2 0,0 50,50\nBYTES 7");
+  ASSERT_EQ(run_tool(dir, "odd.plt file.svg").status, 0);
+  ToolRun pipe = run_tool(dir, "- pipe.svg", "cat odd.plt | TMPDIR=. ");
+  EXPECT_EQ(pipe.status, 0) << pipe.err;
+  EXPECT_EQ(pipe.err,
+            "plt2svg: standard input: the last 1 bytes, less than a whole unit, ignored\n");
+  EXPECT_EQ(dir.read("pipe.svg"), dir.read("file.svg"));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"file.svg", "odd.plt", "pipe.svg",
+                                                     "tool.err", "tool.out"}));
 }
 
 }  // namespace
