@@ -43,12 +43,9 @@ std::string open_failure(const std::string& name) {
 // reported) and a pipe has none, so a plot from standard input is first
 // copied to a temporary file, which the signal handlers remove too.
 bool copy_standard_input(mox::TempFile& copy) {
-  std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
   errno = 0;
-  if (ec || !copy.create(dir.string(), ".plt")) {
-    report("standard input", std::string("no temporary file for a copy: ") +
-                                 (ec ? ec.message() : std::strerror(errno)));
+  if (!copy.create(mox::temporary_directory(), ".plt")) {
+    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
     return false;
   }
   std::FILE* to = fdopen(copy.take_fd(), "wb");

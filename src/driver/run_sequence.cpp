@@ -72,7 +72,7 @@ void print_summary(Run& run) {
 }
 
 // Colour collection reads its input once per colour: a plot that comes
-// through a pipe is first copied into a temporary file beside the output.
+// through a pipe is first copied into a temporary file in `dir`.
 void spool_input(InputFile& input, const std::string& dir, TempFile& spooled) {
   if (!spooled.create(dir, ".inp")) abort_fatal(kTempFileMessage);
   {
