@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/point.h"
+#include "contour/contour_store.h"
 #include "platform/console.h"
 #include "plot/kadr.h"
 
@@ -35,35 +36,6 @@ class ContourSink {
   virtual void write_line(const int16_t* x, const int16_t* y, int32_t count,
                           uint16_t attribute) = 0;
 };
-
-// Scratch node of outline normalisation.
-struct OutlineNode {
-  int16_t x = 0;
-  int16_t y = 0;
-  int32_t next = -1;  // index of the next node, -1 for none
-  int32_t twin = -1;  // the node at the same crossing on the other track, -1 for none
-};
-
-// The contour store: entries one after another in two parallel buffers, n
-// points behind 3 header words each.
-//
-//   word of the entry   X buffer          Y buffer
-//   0                   count n           width (0 for an outline)
-//   1                   x_min             y_min
-//   2                   x_max             y_max
-//   3 .. n + 2          x of the points   y of the points
-//
-// The buffers grow as lines arrive and keep their room between colours, so
-// collecting a line allocates nothing once the store has grown.
-struct ContourStore {
-  std::vector<int16_t> x;          // X buffer
-  std::vector<int16_t> y;          // Y buffer
-  size_t cursor = 0;               // one past the last committed entry, in both
-  std::vector<OutlineNode> nodes;  // scratch of normalisation
-};
-
-// Header words of an entry.
-constexpr size_t kEntryHeaderWords = 3;
 
 class ContourEngine {
  public:
