@@ -1,0 +1,258 @@
+// merge.cpp - line merging: the passes over the raised entries, the open
+// join at a shared end, the vertex and crossing searches that splice a
+// closed entry into another, and the writing of the joined sequence.
+#include "contour/merge.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "base/point.h"
+#include "contour/intersect.h"
+
+namespace mox {
+
+namespace {
+
+// The most points an entry's count word holds.
+constexpr int32_t kMostPoints = 32767;
+
+Point point_of(ConstEntry e, int32_t i) { return {e.xs()[i], e.ys()[i]}; }
+Point first_point(ConstEntry e) { return point_of(e, 0); }
+Point last_point(ConstEntry e) { return point_of(e, e.points() - 1); }
+
+// Where a closed entry A is spliced into B: the joint's place and the
+// indices of the vertices (or of the first ends of the crossing edges) in
+// A and in B.
+struct Joint {
+  Point at;
+  int32_t i;
+  int32_t j;
+};
+
+// The joined sequence written straight into the points of the entry at the
+// cursor; a point equal to the one just before it is dropped, so a shared
+// end or a joint stands once.
+class JoinedSequence {
+ public:
+  JoinedSequence(int16_t* xs, int16_t* ys) : xs_(xs), ys_(ys) {}
+
+  void point(Point p) {
+    if (written_ > 0 && xs_[written_ - 1] == p.x && ys_[written_ - 1] == p.y) return;
+    xs_[written_] = p.x;
+    ys_[written_] = p.y;
+    ++written_;
+  }
+  // Points from .. to - 1 of the entry.
+  void run(ConstEntry e, int32_t from, int32_t to) {
+    for (int32_t k = from; k < to; ++k) point(point_of(e, k));
+  }
+  int32_t written() const { return written_; }
+
+ private:
+  int16_t* xs_;
+  int16_t* ys_;
+  int32_t written_ = 0;
+};
+
+// Writes the joined sequence that `fill` lays down (at most `most` points
+// before repeats are dropped) at the cursor and commits it with `width`,
+// which orients and normalises a closed result.  A sequence that reduces to
+// one point is stored as that point twice, so every entry keeps 2 points.
+// Returns false, with the cursor where it was, when the sequence holds more
+// points than a count can: the join is then not made.  Growing the written
+// buffers leaves the raised entries where they are.
+template <typename Fill>
+bool write_joined_sequence(ContourStore& store, int16_t width, int32_t most, Fill&& fill) {
+  const size_t at = store.cursor;
+  make_room(store, at + kEntryHeaderWords + static_cast<size_t>(std::max(most, int32_t{2})));
+  Entry out = entry_at(store, at);
+  JoinedSequence sequence(out.xs(), out.ys());
+  fill(sequence);
+  int32_t n = sequence.written();
+  if (n > kMostPoints) return false;
+  if (n == 1) {
+    out.xs()[1] = out.xs()[0];
+    out.ys()[1] = out.ys()[0];
+    n = 2;
+  }
+  out.x[0] = static_cast<int16_t>(n);
+  out.y[0] = width;
+  commit_entry(store, at);
+  return true;
+}
+
+// Two open entries that share an end: R and S are turned (in this order of
+// tests) so that R's last point is S's first, and the result runs along R,
+// then S.  A join refused for its length turns them back.
+bool open_join(ContourStore& store, Entry s, Entry r) {
+  bool turn_s = false;
+  bool turn_r = false;
+  if (first_point(s) == first_point(r)) {
+    turn_r = true;
+  } else if (first_point(s) == last_point(r)) {
+  } else if (last_point(s) == first_point(r)) {
+    turn_s = true;
+    turn_r = true;
+  } else if (last_point(s) == last_point(r)) {
+    turn_s = true;
+  } else {
+    return false;
+  }
+  if (turn_s) reverse_entry(s);
+  if (turn_r) reverse_entry(r);
+  const int32_t ns = s.points();
+  const int32_t nr = r.points();
+  const bool joined =
+      write_joined_sequence(store, s.width(), nr + 1 + ns, [&](JoinedSequence& out) {
+        out.run(r, 0, nr);
+        out.point(first_point(s));
+        out.run(s, 0, ns);
+      });
+  if (!joined) {
+    if (turn_s) reverse_entry(s);
+    if (turn_r) reverse_entry(r);
+  }
+  return joined;
+}
+
+// The first vertex of A (its last left out, which repeats its first) equal
+// to a vertex of B (its last left out), A's vertices in the outer loop.
+std::optional<Joint> vertex_search(ConstEntry a, ConstEntry b) {
+  const int32_t na = a.points();
+  const int32_t nb = b.points();
+  for (int32_t i = 0; i + 1 < na; ++i) {
+    const Point p = point_of(a, i);
+    for (int32_t j = 0; j + 1 < nb; ++j) {
+      if (point_of(b, j) == p) return Joint{p, i, j};
+    }
+  }
+  return std::nullopt;
+}
+
+// The first crossing of an edge of A with an edge of B, A's edges in the
+// outer loop.  An edge of B wholly beside A's edge's box is skipped before
+// the crossing is computed.
+std::optional<Joint> crossing_search(ConstEntry a, ConstEntry b) {
+  const int32_t na = a.points();
+  const int32_t nb = b.points();
+  const int16_t* ax = a.xs();
+  const int16_t* ay = a.ys();
+  const int16_t* bx = b.xs();
+  const int16_t* by = b.ys();
+  for (int32_t i = 0; i + 1 < na; ++i) {
+    const int16_t x_lo = std::min(ax[i], ax[i + 1]);
+    const int16_t x_hi = std::max(ax[i], ax[i + 1]);
+    const int16_t y_lo = std::min(ay[i], ay[i + 1]);
+    const int16_t y_hi = std::max(ay[i], ay[i + 1]);
+    for (int32_t j = 0; j + 1 < nb; ++j) {
+      if ((bx[j] > x_hi && bx[j + 1] > x_hi) || (bx[j] < x_lo && bx[j + 1] < x_lo) ||
+          (by[j] > y_hi && by[j + 1] > y_hi) || (by[j] < y_lo && by[j + 1] < y_lo)) {
+        continue;
+      }
+      int16_t x = 0;
+      int16_t y = 0;
+      if (intersect_segments(ax[i], ax[i + 1], ay[i], ay[i + 1], bx[j], bx[j + 1], by[j],
+                             by[j + 1], x, y)) {
+        return Joint{{x, y}, i, j};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The closed entry A spliced into B at their first shared vertex, else at
+// their first crossing: B up to the joint, once around A from the joint
+// back to it, then the rest of B.
+bool closed_join(ContourStore& store, ConstEntry a, ConstEntry b) {
+  const int32_t na = a.points();
+  const int32_t nb = b.points();
+  const int32_t most = na + nb + 2;
+  if (const std::optional<Joint> v = vertex_search(a, b)) {
+    return write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
+      out.run(b, 0, v->j);
+      out.point(v->at);
+      out.run(a, v->i, na);
+      out.run(a, 0, v->i);
+      out.point(v->at);
+      out.run(b, v->j, nb);
+    });
+  }
+  if (const std::optional<Joint> c = crossing_search(a, b)) {
+    return write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
+      out.run(b, 0, c->j + 1);
+      out.point(c->at);
+      out.run(a, c->i + 1, na);
+      out.run(a, 0, c->i + 1);
+      out.point(c->at);
+      out.run(b, c->j + 1, nb);
+    });
+  }
+  return false;
+}
+
+// Marks a raised entry consumed by a join; its size stays |count|.
+void consume(Entry e) { e.x[0] = static_cast<int16_t>(-e.x[0]); }
+
+// One pass over the raised entries; returns the number of joins made.  The
+// counters count on in 32 bits, past 32767.
+int32_t merge_pass(ContourStore& store, Console& console) {
+  const size_t end = raise_entries(store);
+  int32_t visited = 0;
+  int32_t joins = 0;
+  for (size_t r = 0; r < end;) {
+    ++visited;
+    const ConstEntry entry_r = raised_entry_at(std::as_const(store), r);
+    const size_t r_words = entry_r.words();  // before a join negates its count
+    if (entry_r.count() < 0) {
+      r += r_words;
+      continue;
+    }
+    bool joined = false;
+    for (size_t s = r + r_words; s < end;) {
+      const ConstEntry entry_s = raised_entry_at(std::as_const(store), s);
+      const size_t s_words = entry_s.words();
+      if (entry_s.count() >= 0 && entry_s.width() == entry_r.width() &&
+          boxes_overlap(entry_s, entry_r) && join_entries(store, s, r)) {
+        console.message("\b\b\b\b\b%5d", static_cast<int>(visited));
+        ++joins;
+        joined = true;
+        break;
+      }
+      s += s_words;
+    }
+    if (!joined) {
+      copy_raised_entry(store, r);
+      console.message(" \b");
+    }
+    r += r_words;
+  }
+  return joins;
+}
+
+}  // namespace
+
+bool join_entries(ContourStore& store, size_t s, size_t r) {
+  const Entry entry_s = raised_entry_at(store, s);
+  const Entry entry_r = raised_entry_at(store, r);
+  bool joined = false;
+  if (entry_s.closed()) {
+    joined = closed_join(store, entry_s, entry_r);
+  } else if (entry_r.closed()) {
+    joined = closed_join(store, entry_r, entry_s);
+  } else {
+    joined = open_join(store, entry_s, entry_r);
+  }
+  if (!joined) return false;
+  consume(entry_s);
+  consume(entry_r);
+  return true;
+}
+
+void merge_entries(ContourStore& store, Console& console) {
+  while (merge_pass(store, console) != 0) {
+  }
+}
+
+}  // namespace mox
