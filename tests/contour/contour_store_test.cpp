@@ -3,6 +3,7 @@
 // raised entries that writes more than it reads, reversing, the box test and
 // the split of an entry into LINE kadrs.
 #include "contour/contour_store.h"
+#include "support/contour_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -21,29 +22,18 @@ inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", 
 
 namespace {
 
-using Points = std::vector<Point>;
+using test::Points;
+using test::collect_points;
+using test::points_of;
+using test::coordinate_bytes;
+
 
 // The coordinate words of a LINE kadr (x, y little-endian), as collect_line
 // reads them after the attribute word.
-std::vector<uint8_t> coordinate_bytes(const Points& points) {
-  std::vector<uint8_t> bytes(4 * points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    store_s16(&bytes[4 * i], points[i].x);
-    store_s16(&bytes[4 * i + 2], points[i].y);
-  }
-  return bytes;
-}
-
 void collect(ContourStore& store, const Points& points, uint16_t attribute = 0) {
-  const std::vector<uint8_t> bytes = coordinate_bytes(points);
-  collect_line(store, bytes.data(), static_cast<int32_t>(2 * points.size()), attribute);
+  collect_points(store, points, attribute);
 }
 
-Points points_of(ConstEntry e) {
-  Points out;
-  for (int32_t i = 0; i < e.points(); ++i) out.push_back({e.xs()[i], e.ys()[i]});
-  return out;
-}
 
 // --- Collecting ------------------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "base/point.h"
 #include "base/word16.h"
 #include "contour/contour_store.h"
+#include "support/contour_entries.h"
 #include "geometry/geometry.h"
 
 namespace mox {
@@ -27,18 +28,15 @@ inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", 
 
 namespace {
 
-using Points = std::vector<Point>;
+using test::Points;
+using test::collect_points;
+using test::points_of;
+
 
 // Collects the points as a LINE kadr of the given width, which commits
 // (and, for a closed line, orients and normalises) it.
 void collect(ContourStore& store, const Points& points, uint8_t width) {
-  std::vector<uint8_t> bytes(4 * points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    store_s16(&bytes[4 * i], points[i].x);
-    store_s16(&bytes[4 * i + 2], points[i].y);
-  }
-  collect_line(store, bytes.data(), static_cast<int32_t>(2 * points.size()),
-               static_cast<uint16_t>(width << 8));
+  collect_points(store, points, static_cast<uint16_t>(width << 8));
 }
 
 // Writes the centre line at the cursor as it stands, bounds set by hand and
@@ -63,11 +61,6 @@ void write_whole(ContourStore& store, const Points& points, int16_t width) {
   store.cursor = at + e.words();
 }
 
-Points points_of(ConstEntry e) {
-  Points out;
-  for (int32_t i = 0; i < e.points(); ++i) out.push_back({e.xs()[i], e.ys()[i]});
-  return out;
-}
 
 // The entries at 0 .. cursor of the written buffers.
 std::vector<ConstEntry> entries(const ContourStore& store) {

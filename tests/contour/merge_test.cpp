@@ -16,6 +16,7 @@
 #include "base/point.h"
 #include "base/word16.h"
 #include "contour/contour_store.h"
+#include "support/contour_entries.h"
 #include "support/run_harness.h"
 
 namespace mox {
@@ -25,7 +26,9 @@ inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", 
 
 namespace {
 
-using Points = std::vector<Point>;
+using test::Points;
+using test::collect_points;
+
 
 // An entry as the test sees it: its points and its width.
 struct Line {
@@ -41,13 +44,7 @@ void PrintTo(const Line& line, std::ostream* os) {
 
 // Collects the line as a LINE kadr whose attribute's high byte is its width.
 void collect(ContourStore& store, const Line& line) {
-  std::vector<uint8_t> bytes(4 * line.points.size());
-  for (size_t i = 0; i < line.points.size(); ++i) {
-    store_s16(&bytes[4 * i], line.points[i].x);
-    store_s16(&bytes[4 * i + 2], line.points[i].y);
-  }
-  collect_line(store, bytes.data(), static_cast<int32_t>(2 * line.points.size()),
-               static_cast<uint16_t>(line.width << 8));
+  collect_points(store, line.points, static_cast<uint16_t>(line.width << 8));
 }
 
 Line line_of(ConstEntry e) {

@@ -15,6 +15,7 @@
 #include "base/point.h"
 #include "base/word16.h"
 #include "contour/contour_store.h"
+#include "support/contour_entries.h"
 
 namespace mox {
 
@@ -23,24 +24,15 @@ inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", 
 
 namespace {
 
-using Points = std::vector<Point>;
+using test::Points;
+using test::collect_points;
+using test::points_of;
+
 
 // Collects the points as a LINE kadr of width 0, which commits and, for a
 // closed line, orients and normalises it.
-void collect(ContourStore& store, const Points& points) {
-  std::vector<uint8_t> bytes(4 * points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    store_s16(&bytes[4 * i], points[i].x);
-    store_s16(&bytes[4 * i + 2], points[i].y);
-  }
-  collect_line(store, bytes.data(), static_cast<int32_t>(2 * points.size()), 0);
-}
+void collect(ContourStore& store, const Points& points) { collect_points(store, points, 0); }
 
-Points points_of(ConstEntry e) {
-  Points out;
-  for (int32_t i = 0; i < e.points(); ++i) out.push_back({e.xs()[i], e.ys()[i]});
-  return out;
-}
 
 struct OutlineCase {
   const char* name;
