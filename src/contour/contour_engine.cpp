@@ -1,59 +1,81 @@
-// contour_engine.cpp - collection of the lines of a colour and its flush.
-//
-// Until the outline passes are in place the flush hands the collected lines
-// on as they came, so nothing drawn is lost; the passes slot in between the
-// collection and the emission.
+// contour_engine.cpp - the flush of a colour's lines: merging, outline
+// forming, merging the outlines, and the outlines written as LINE kadrs.
 #include "contour/contour_engine.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "contour/form_outlines.h"
+#include "contour/merge.h"
 
 namespace mox {
 
+namespace {
+
+// The widest span the 16-bit differences of the passes measure truly.
+constexpr int32_t kReliableSpan = 32767;
+
+// The box around every entry of the store, from their header bounds.
+struct Extent {
+  int32_t x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+};
+
+Extent store_extent(const ContourStore& store) {
+  Extent box;
+  bool first = true;
+  for (size_t at = 0; at < store.cursor;) {
+    const ConstEntry e = entry_at(store, at);
+    if (first) box = {e.x_min(), e.x_max(), e.y_min(), e.y_max()};
+    box.x_min = std::min<int32_t>(box.x_min, e.x_min());
+    box.x_max = std::max<int32_t>(box.x_max, e.x_max());
+    box.y_min = std::min<int32_t>(box.y_min, e.y_min());
+    box.y_max = std::max<int32_t>(box.y_max, e.y_max());
+    first = false;
+    at += e.words();
+  }
+  return box;
+}
+
+}  // namespace
+
 void ContourEngine::add_line(PointWords points, uint8_t width) {
-  const size_t at = store_.cursor;
-  const size_t end = at + kEntryHeaderWords + static_cast<size_t>(points.count);
-  if (end > store_.x.size()) {
-    const size_t room = std::max(end, 2 * store_.x.size());
-    store_.x.resize(room);
-    store_.y.resize(room);
-  }
-  store_.x[at] = static_cast<int16_t>(points.count);
-  store_.y[at] = width;
-  for (int32_t i = 0; i < points.count; ++i) {
-    const Point p = points[i];
-    store_.x[at + kEntryHeaderWords + static_cast<size_t>(i)] = p.x;
-    store_.y[at + kEntryHeaderWords + static_cast<size_t>(i)] = p.y;
-  }
-  commit_entry(at);
+  collect_line(store_, points.bytes, 2 * points.count, static_cast<uint16_t>(width << 8));
 }
 
-// Sets the bounds of the entry at `at` and moves the cursor past it.
-void ContourEngine::commit_entry(size_t at) {
-  const size_t n = static_cast<size_t>(store_.x[at]);
-  const int16_t* xs = store_.x.data() + at + kEntryHeaderWords;
-  const int16_t* ys = store_.y.data() + at + kEntryHeaderWords;
-  if (n > 0) {
-    const auto [x_min, x_max] = std::minmax_element(xs, xs + n);
-    const auto [y_min, y_max] = std::minmax_element(ys, ys + n);
-    store_.x[at + 1] = *x_min;
-    store_.x[at + 2] = *x_max;
-    store_.y[at + 1] = *y_min;
-    store_.y[at + 2] = *y_max;
-  }
-  store_.cursor = at + kEntryHeaderWords + n;
+void ContourEngine::warn_if_too_wide() {
+  if (span_warned_) return;
+  const Extent box = store_extent(store_);
+  if (box.x_max - box.x_min <= kReliableSpan && box.y_max - box.y_min <= kReliableSpan) return;
+  console_.message(" *** Warning: Lines span more than 32767 units, contours may be wrong ***\n");
+  span_warned_ = true;
 }
 
-void ContourEngine::emit_entry(size_t at) {
-  const int32_t n = store_.x[at];
-  const uint16_t attribute = static_cast<uint16_t>(static_cast<uint16_t>(store_.y[at]) << 8);
-  sink_.write_line(store_.x.data() + at + kEntryHeaderWords,
-                   store_.y.data() + at + kEntryHeaderWords, n, attribute);
+void ContourEngine::run_passes() {
+  console_.message("\r  Merging lines      ");
+  merge_entries(store_, console_);
+  console_.message("\r  Forming outlines ...");
+  form_outlines(store_);
+  console_.message("\r  Merging outlines      ");
+  merge_entries(store_, console_);
+  console_.message("\r                         \r");
+}
+
+// Every entry as LINE kadrs of at most 101 points, solid and of width 0.
+void ContourEngine::emit_store() {
+  for (size_t at = 0; at < store_.cursor;) {
+    const ConstEntry e = entry_at(std::as_const(store_), at);
+    split_into_kadrs(e, [this](const int16_t* x, const int16_t* y, int32_t count) {
+      sink_.write_line(x, y, count, 0);
+    });
+    at += e.words();
+  }
 }
 
 void ContourEngine::flush() {
-  for (size_t at = 0; at < store_.cursor;
-       at += kEntryHeaderWords + static_cast<size_t>(store_.x[at]))
-    emit_entry(at);
+  if (empty()) return;
+  warn_if_too_wide();
+  run_passes();
+  emit_store();
   store_.cursor = 0;
 }
 

@@ -7,9 +7,7 @@
 // call flush() at every COLOR kadr and after the last kadr.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "base/point.h"
 #include "contour/contour_store.h"
@@ -47,20 +45,26 @@ class ContourEngine {
   void add_line(PointWords points, uint8_t width);
   // True when nothing was collected since the last flush.
   bool empty() const { return store_.cursor == 0; }
-  // Writes what the lines of the colour just ended make, through the sink,
-  // and empties the store.
+  // Turns the lines of the colour just ended into outlines: lines of equal
+  // width that meet are merged, each line of non-zero width becomes the
+  // outline of its band, and outlines that touch or overlap are merged into
+  // the outline of their union; the progress of each pass goes to the
+  // console.  Then writes every entry through the sink and empties the
+  // store.  With nothing collected it does and prints nothing.
   void flush();
 
   const ContourStore& store() const { return store_; }
 
  private:
-  void commit_entry(size_t at);
-  void emit_entry(size_t at);
+  void warn_if_too_wide();
+  void run_passes();
+  void emit_store();
 
   ContourSettings settings_;
   Console& console_;
   ContourSink& sink_;
   ContourStore store_;
+  bool span_warned_ = false;  // the wide-drawing warning is given once a run
 };
 
 }  // namespace mox

@@ -6,6 +6,7 @@
 
 #include "base/word16.h"
 #include "contour/normalise.h"
+#include "contour/self_crossing.h"
 
 namespace mox {
 
@@ -64,6 +65,8 @@ void commit_entry(ContourStore& store, size_t at) {
   store.cursor = at + e.words();
   if (!e.closed()) return;
   if (orientation_sum(e) < 0) reverse_entry(e);
+  // A track whose centre line meets itself waits whole for outline forming.
+  if (e.width() != 0 && centre_line_meets_itself(e)) return;
   normalise_outline(store, at);
 }
 

@@ -141,7 +141,9 @@ void collect_line(ContourStore& store, const uint8_t* coordinates, int32_t word_
 // Finishes the entry at `at` (always the cursor) once its count, width and
 // points are written: sets its bounds, moves the cursor past it, and turns a
 // closed entry clockwise with y up (reversed when its orientation sum is
-// negative) and normalises it, which may move the cursor again.
+// negative) and normalises it, which may move the cursor again.  A closed
+// track (non-zero width) whose centre line meets itself is not normalised:
+// outline forming takes it whole.
 void commit_entry(ContourStore& store, size_t at);
 
 // Starts a pass: the committed entries become the raised entries, at word 0

@@ -139,14 +139,31 @@ INSTANTIATE_TEST_SUITE_P(ContourStore, ContourStoreCommit, testing::ValuesIn(kCo
 
 TEST(ContourStoreCommitBounds, AreThoseOfThePointsBeforeNormalisation) {
   ContourStore store;
-  collect(store, {{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}}, 0x0300);
+  // A hairline figure-eight is normalised like an outline, to one loop.
+  collect(store, {{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}}, 0x0000);
   const ConstEntry e = entry_at(std::as_const(store), 0);
   ASSERT_EQ(points_of(e), (Points{{0, 0}, {50, 50}, {0, 100}, {0, 0}}));
-  EXPECT_EQ(e.width(), 3);
+  EXPECT_EQ(e.width(), 0);
   EXPECT_EQ(e.x_min(), 0);
   EXPECT_EQ(e.x_max(), 100);
   EXPECT_EQ(e.y_min(), 0);
   EXPECT_EQ(e.y_max(), 100);
+}
+
+TEST(ContourStoreCommitTrack, ACentreLineThatMeetsItselfIsOrientedAndKeptWhole) {
+  // A figure-eight track of width 3: both loops wait for outline forming.
+  // Its orientation sum is negative, so it is reversed, but not restarted.
+  ContourStore store;
+  const Points eight{{0, 0}, {0, 100}, {300, 0}, {300, 300}, {0, 0}};
+  collect(store, eight, 0x0300);
+  const ConstEntry e = entry_at(std::as_const(store), 0);
+  EXPECT_EQ(points_of(e), (Points{{0, 0}, {300, 300}, {300, 0}, {0, 100}, {0, 0}}));
+  EXPECT_EQ(store.cursor, kEntryHeaderWords + eight.size());
+  // A simple ring of width 3 is restarted like any closed entry.
+  ContourStore ring;
+  collect(ring, {{500, 0}, {0, 0}, {0, 500}, {500, 500}, {500, 0}}, 0x0300);
+  EXPECT_EQ(points_of(entry_at(std::as_const(ring), 0)),
+            (Points{{0, 500}, {500, 500}, {500, 0}, {0, 0}, {0, 500}}));
 }
 
 // --- A pass over the raised entries ----------------------------------------

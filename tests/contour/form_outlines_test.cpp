@@ -34,33 +34,11 @@ using test::points_of;
 
 
 // Collects the points as a LINE kadr of the given width, which commits
-// (and, for a closed line, orients and normalises) it.
+// (and, for a closed line, orients and normalises) it; a closed track that
+// meets itself is kept whole.
 void collect(ContourStore& store, const Points& points, uint8_t width) {
   collect_points(store, points, static_cast<uint16_t>(width << 8));
 }
-
-// Writes the centre line at the cursor as it stands, bounds set by hand and
-// not normalised: how a closed centre line of non-zero width that crosses
-// or touches itself must reach outline forming to keep all of its track.
-void write_whole(ContourStore& store, const Points& points, int16_t width) {
-  const size_t at = store.cursor;
-  make_room(store, at + kEntryHeaderWords + points.size());
-  Entry e = entry_at(store, at);
-  e.x[0] = static_cast<int16_t>(points.size());
-  e.y[0] = width;
-  for (size_t i = 0; i < points.size(); ++i) {
-    e.xs()[i] = points[i].x;
-    e.ys()[i] = points[i].y;
-  }
-  const auto [x0, x1] = std::minmax_element(e.xs(), e.xs() + points.size());
-  const auto [y0, y1] = std::minmax_element(e.ys(), e.ys() + points.size());
-  e.x[1] = *x0;
-  e.x[2] = *x1;
-  e.y[1] = *y0;
-  e.y[2] = *y1;
-  store.cursor = at + e.words();
-}
-
 
 // The entries at 0 .. cursor of the written buffers.
 std::vector<ConstEntry> entries(const ContourStore& store) {
@@ -259,7 +237,6 @@ bool inside(Point p, const Points& poly) {
 struct BandCase {
   const char* name;
   Points line;
-  bool whole;      // written whole, as a crossing closed centre line must stay
   Points painted;  // points of the square ends and lobes that must be inside
   Points clear;    // points beyond them that must be outside
 };
@@ -273,10 +250,7 @@ TEST_P(FormOutlinesBand, OutlinesTheAreaTheBandPaints) {
   const BandCase& c = GetParam();
   constexpr int16_t kWidth = 100;
   ContourStore store;
-  if (c.whole)
-    write_whole(store, c.line, kWidth);
-  else
-    collect(store, c.line, kWidth);
+  collect(store, c.line, kWidth);
   const Points outline = formed(store);
   ASSERT_GE(outline.size(), 4u);
   const bool closed = c.line.front() == c.line.back();
@@ -311,31 +285,31 @@ const Points kBeyond1000{{1055, 0}, {1045, 55}, {1045, -55}};
 
 const BandCase kBandCases[] = {
     // Lines that turn straight back: the band of the way out and back.
-    {"TraceDrawnTwice", {{0, 0}, {1000, 0}, {0, 0}}, false, kEndAt1000, kBeyond1000},
-    {"TraceDrawnThreeTimes", {{0, 0}, {1000, 0}, {0, 0}, {1000, 0}}, false, kEndAt1000,
+    {"TraceDrawnTwice", {{0, 0}, {1000, 0}, {0, 0}}, kEndAt1000, kBeyond1000},
+    {"TraceDrawnThreeTimes", {{0, 0}, {1000, 0}, {0, 0}, {1000, 0}}, kEndAt1000,
      kBeyond1000},
-    // Closed and touching itself at (1000, 0): kept whole, as below.
-    {"BendDrawnTwice", {{0, 0}, {1000, 0}, {1000, 1000}, {1000, 0}, {0, 0}}, true,
+    // Closed and touching itself at (1000, 0): kept whole at its commit, as below.
+    {"BendDrawnTwice", {{0, 0}, {1000, 0}, {1000, 1000}, {1000, 0}, {0, 0}},
      {{1045, -45}, {1045, 1045}}, {{1055, -55}, {1055, 1055}}},
-    {"TraceDrawnTwiceThenOn", {{0, 0}, {1000, 0}, {0, 0}, {0, 1000}}, false, kEndAt1000,
+    {"TraceDrawnTwiceThenOn", {{0, 0}, {1000, 0}, {0, 0}, {0, 1000}}, kEndAt1000,
      kBeyond1000},
-    {"TurnBackBy180", {{0, 500}, {1000, 0}, {0, 500}, {0, 1000}}, false, {}, {}},
-    {"TurnBackBy180ThenOn", {{0, 0}, {1000, 0}, {500, 0}, {500, 1000}}, false, kEndAt1000,
+    {"TurnBackBy180", {{0, 500}, {1000, 0}, {0, 500}, {0, 1000}}, {}, {}},
+    {"TurnBackBy180ThenOn", {{0, 0}, {1000, 0}, {500, 0}, {500, 1000}}, kEndAt1000,
      kBeyond1000},
-    {"TurnBackBy181", {{0, 0}, {1000, 0}, {0, -17}, {0, 800}}, false, {}, {}},
-    {"TurnBackDownAndUp", {{500, 1000}, {500, 0}, {500, 1000}}, false, {{500, -45}},
+    {"TurnBackBy181", {{0, 0}, {1000, 0}, {0, -17}, {0, 800}}, {}, {}},
+    {"TurnBackDownAndUp", {{500, 1000}, {500, 0}, {500, 1000}}, {{500, -45}},
      {{500, -55}}},
     // An ordinary bend keeps the rules' outline, which paints the same area.
-    {"OrdinaryBend", {{0, 0}, {1000, 0}, {1000, 1000}}, false, {{1045, -45}}, {{1055, -55}}},
+    {"OrdinaryBend", {{0, 0}, {1000, 0}, {1000, 1000}}, {{1045, -45}}, {{1055, -55}}},
     // Closed centre lines that cross or touch themselves: both lobes.
-    {"FigureEightTrack", {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}, {0, 0}}, true,
+    {"FigureEightTrack", {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}, {0, 0}},
      {{990, 500}, {10, 500}}, {}},
     {"SquaresTouchingAtACorner",
      {{0, 0}, {0, 500}, {500, 500}, {500, 1000}, {1000, 1000}, {1000, 500}, {500, 500},
       {500, 0}, {0, 0}},
-     true, {{990, 750}, {750, 990}, {10, 250}}, {}},
+     {{990, 750}, {750, 990}, {10, 250}}, {}},
     // A simple ring, collected and committed as the rules say.
-    {"SimpleRing", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, false, {}, {}},
+    {"SimpleRing", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, {}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Form, FormOutlinesBand, testing::ValuesIn(kBandCases),

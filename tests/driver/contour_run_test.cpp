@@ -1,0 +1,152 @@
+// contour_run_test.cpp - whole -J runs: the lines of each colour become
+// their outlines, written point for point in the plot, the listing and DXB.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devtools/plot_text.h"
+#include "support/pass.h"
+
+namespace mox::test {
+namespace {
+
+constexpr const char* kWindow = "WINDOW -2000 -2000 2000 2000 0 1 0 0\n";
+
+// Two crossing bars of width 100, a dotted hairline, and under colour 2 a
+// diagonal bar across the first two.
+const std::string kBoard = std::string(kWindow) +
+                           "LINE w=100 0,0 1000,0\n"
+                           "LINE w=100 500,-500 500,500\n"
+                           "LINE t=3 0,300 40,300\n"
+                           "COLOR c=2\n"
+                           "LINE w=100 0,0 1000,1000\n";
+
+// The cross of the two bars as one outline of its twelve corners; the
+// hairline as it was, solid; the diagonal bar alone under its colour.
+const std::string kBoardOutlines =
+    "WINDOW t=0 w=0 -2000 -2000 2000 2000 0 1 0 0\n"
+    "LINE t=0 w=0 -49,49 451,49 451,549 549,549 549,49 1049,49 1049,-49 549,-49 549,-549 "
+    "451,-549 451,-49 -49,-49 -49,49\n"
+    "LINE t=0 w=0 0,300 40,300\n"
+    "COLOR t=0 c=2\n"
+    "LINE t=0 w=0 -70,0 1000,1070 1070,1000 0,-70 -70,0\n";
+
+TEST(ContourRun, EachColourBecomesTheOutlinesOfItsLines) {
+  Pass p = run_pass(kBoard, {"-J"});
+  ASSERT_EQ(p.result.status, 0) << p.result.err;
+  EXPECT_EQ(disassemble_plot(p.output), kBoardOutlines);
+}
+
+// The outlines reach the listing and DXB through the LINE handler: listed
+// one level down (after the COLOR kadr that flushed them), converted to DXB
+// exactly as a plain run converts the plot output of the -J run.
+TEST(ContourRun, ListingAndDxbCarryTheOutlines) {
+  Pass listed = run_pass(kBoard, {"-J", "-DD"});
+  EXPECT_EQ(listed.result.out,
+            "\nWINDOW: (-2000, -2000, 2000, 2000)               (0, 1, 0, 0)\n"
+            "COLOR 2\n"
+            ">LINE: (26) t=0 w=0\n"
+            "    x=-49,y=49,x=451,y=49,x=451,y=549,x=549,y=549,x=549,y=49,x=1049,y=49,"
+            "x=1049,y=-49,x=549,y=-49,x=549,y=-549,x=451,y=-549,x=451,y=-49,x=-49,y=-49,"
+            "x=-49,y=49,\n"
+            ">LINE: (4) t=0 w=0\n    x=0,y=300,x=40,y=300,\n"
+            ">LINE: (10) t=0 w=0\n"
+            "    x=-70,y=0,x=1000,y=1070,x=1070,y=1000,x=0,y=-70,x=-70,y=0,\n");
+  // The collected lines are never listed; -D lists the kadrs read only.
+  Pass top = run_pass(kBoard, {"-J", "-D"});
+  EXPECT_EQ(top.result.out,
+            "\nWINDOW: (-2000, -2000, 2000, 2000)               (0, 1, 0, 0)\nCOLOR 2\n");
+
+  Pass contour = run_pass(kBoard, {"-J", "-A"}, "out.dxb");
+  Pass plain = run_pass(kBoardOutlines, {"-A"}, "out.dxb");
+  ASSERT_EQ(contour.result.status, 0) << contour.result.err;
+  EXPECT_EQ(contour.output, plain.output);
+  EXPECT_FALSE(contour.output.empty());
+}
+
+// Progress of the passes on the error stream, byte for byte: the join
+// counter after each join and a blank stepped back over for each entry
+// left alone.
+TEST(ContourRun, ThePassesReportTheirProgress) {
+  Pass one = run_pass(std::string(kWindow) + "LINE w=10 0,0 100,0\n", {"-J"});
+  const std::string passes =
+      "\r  Merging lines       \b"
+      "\r  Forming outlines ..."
+      "\r  Merging outlines       \b"
+      "\r                         \r";
+  EXPECT_NE(one.result.err.find(passes), std::string::npos) << one.result.err;
+
+  // Two outlines that overlap: joined in the first pass of the second
+  // merge (counter 1), the joined one alone in the second pass.
+  Pass two = run_pass(std::string(kWindow) + "LINE w=10 0,0 100,0\nLINE w=10 50,-50 50,50\n",
+                      {"-J"});
+  const std::string joined =
+      "\r  Merging lines       \b \b"
+      "\r  Forming outlines ..."
+      "\r  Merging outlines      \b\b\b\b\b    1 \b"
+      "\r                         \r";
+  EXPECT_NE(two.result.err.find(joined), std::string::npos) << two.result.err;
+}
+
+TEST(ContourRun, NothingCollectedPrintsNoPass) {
+  // A flash is dropped and a line of one point ignored: nothing reaches
+  // the store.
+  Pass p = run_pass(std::string(kWindow) + "COLOR c=1\nFLSH 5,5\nLINE w=9 5,5\nCOLOR c=2\n",
+                    {"-J"});
+  ASSERT_EQ(p.result.status, 0);
+  EXPECT_EQ(p.result.err.find("Merging"), std::string::npos) << p.result.err;
+}
+
+// A hairline of n points, one unit apart in x on alternate rows.
+std::string zigzag(int n) {
+  std::string s = "LINE";
+  for (int i = 0; i < n; ++i) s += " " + std::to_string(i) + "," + std::to_string(i % 2);
+  return s + "\n";
+}
+
+std::string points_from(int first, int last) {
+  std::string s = "LINE t=0 w=0";
+  for (int i = first; i <= last; ++i) s += " " + std::to_string(i) + "," + std::to_string(i % 2);
+  return s + "\n";
+}
+
+TEST(ContourRun, LongEntriesAreWrittenInKadrsOfAtMost101PointsSharingTheirEnds) {
+  struct Case {
+    int points;
+    std::vector<std::pair<int, int>> kadrs;
+  };
+  const Case cases[] = {{100, {{0, 99}}},
+                        {101, {{0, 100}}},
+                        {102, {{0, 100}, {100, 101}}},
+                        {201, {{0, 100}, {100, 200}}}};
+  for (const Case& c : cases) {
+    Pass p = run_pass(std::string(kWindow) + zigzag(c.points), {"-J"});
+    std::string expected = "WINDOW t=0 w=0 -2000 -2000 2000 2000 0 1 0 0\n";
+    for (auto [first, last] : c.kadrs) expected += points_from(first, last);
+    EXPECT_EQ(disassemble_plot(p.output), expected) << c.points << " points";
+  }
+}
+
+TEST(ContourRun, DrawingsWiderThanTheSixteenBitSpanAreWarnedOfOnce) {
+  const std::string warning =
+      " *** Warning: Lines span more than 32767 units, contours may be wrong ***\n";
+  const std::string wide_window = "WINDOW -32000 -32000 32000 32000 0 1 0 0\n";
+  Pass wide = run_pass(wide_window +
+                           "LINE -20000,0 -19000,0\nLINE 19000,0 20000,0\n"
+                           "COLOR c=2\nLINE 0,-20000 0,20000\n",
+                       {"-J"});
+  const size_t at = wide.result.err.find(warning);
+  ASSERT_NE(at, std::string::npos) << wide.result.err;
+  EXPECT_EQ(wide.result.err.find(warning, at + 1), std::string::npos);
+  // The lines are still written.
+  EXPECT_EQ(disassemble_plot(wide.output),
+            "WINDOW t=0 w=0 -32000 -32000 32000 32000 0 1 0 0\n"
+            "LINE t=0 w=0 -20000,0 -19000,0\nLINE t=0 w=0 19000,0 20000,0\n"
+            "COLOR t=0 c=2\nLINE t=0 w=0 0,-20000 0,20000\n");
+  Pass narrow = run_pass(wide_window + "LINE -16000,0 16000,0\nLINE 0,-16383 0,16384\n", {"-J"});
+  EXPECT_EQ(narrow.result.err.find(warning), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mox::test
