@@ -1,12 +1,19 @@
 // gen_plot.cpp - writes a large plot file for timing the processor.
 //
 //   gen_plot OUT.plt MEGABYTES [flashes]
+//   gen_plot OUT.plt COUNT tracks
 //
-// One WINDOW kadr, then batches of kadrs of every drawing type between
-// COLOR kadrs: flashes, tracks, polygons and voids, arcs, circles and
-// rectangles; with "flashes", batches of COLOR and FLSH kadrs only.  Every point lies inside the window, so a pass-through run
+// One WINDOW kadr of 30000 units square, then batches of kadrs of every
+// drawing type between COLOR kadrs: flashes, tracks, polygons and voids,
+// arcs, circles and rectangles; with "flashes", batches of COLOR and FLSH
+// kadrs only.  Every point lies inside the window, so a pass-through run
 // keeps every kadr; the batches are short, as in real plots, so the
-// pen-travel sort never holds more than one batch.
+// pen-travel sort never holds more than one batch.  With "tracks", COUNT
+// wide tracks of one colour instead, for the contour engine: 2 to 5 points
+// each, running between the pads of a 500-unit grid in steps along the
+// axes and the diagonals, so that many meet at their ends, cross and
+// overlap, as the tracks of a copper layer do.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,9 +48,10 @@ class PlotFile {
 // A cheap deterministic walk over the board, so runs are repeatable.
 class Walk {
  public:
-  int16_t coordinate() {
+  int16_t coordinate() { return static_cast<int16_t>(1000 + next() % 28000); }
+  uint32_t next() {
     state_ = state_ * 1103515245u + 12345u;
-    return static_cast<int16_t>(1000 + (state_ >> 8) % 28000);
+    return state_ >> 8;
   }
 
  private:
@@ -82,12 +90,38 @@ void write_batch(PlotFile& plot, Walk& walk, uint16_t colour) {
   plot.kadr(mox::kadr::FREC, 0, {dx(20), dy(20), dx(80), dy(90)});
 }
 
+// One track from a pad of the grid: 1 to 4 steps of 1 to 3 grid pitches,
+// each along an axis or a diagonal, kept inside the board.
+void write_track(PlotFile& plot, Walk& walk) {
+  constexpr int kPitch = 500, kPads = 58;
+  static constexpr int kDirections[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1},
+                                            {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+  int x = kPitch * static_cast<int>(1 + walk.next() % kPads);
+  int y = kPitch * static_cast<int>(1 + walk.next() % kPads);
+  std::vector<int16_t> points{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  const int steps = static_cast<int>(1 + walk.next() % 4);
+  uint32_t heading = walk.next() % 8;
+  for (int i = 0; i < steps; ++i) {
+    // Straight on or turned by 45 or 90 degrees, never back on itself.
+    heading = (heading + 8 + walk.next() % 5 - 2) % 8;
+    const int* d = kDirections[heading];
+    const int length = kPitch * static_cast<int>(1 + walk.next() % 3);
+    x = std::clamp(x + d[0] * length, kPitch, kPitch * kPads);
+    y = std::clamp(y + d[1] * length, kPitch, kPitch * kPads);
+    points.push_back(static_cast<int16_t>(x));
+    points.push_back(static_cast<int16_t>(y));
+  }
+  const uint16_t width = walk.next() % 3 == 0 ? 40 : 25;
+  plot.kadr(mox::kadr::LINE, static_cast<uint16_t>(width << 8), points);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool flashes_only = argc == 4 && std::string(argv[3]) == "flashes";
-  if (argc != 3 && !flashes_only) {
-    std::fprintf(stderr, "usage: gen_plot OUT.plt MEGABYTES [flashes]\n");
+  const bool tracks = argc == 4 && std::string(argv[3]) == "tracks";
+  if (argc != 3 && !flashes_only && !tracks) {
+    std::fprintf(stderr, "usage: gen_plot OUT.plt MEGABYTES [flashes] | OUT.plt COUNT tracks\n");
     return 1;
   }
   std::FILE* f = std::fopen(argv[1], "wb");
@@ -101,7 +135,11 @@ int main(int argc, char** argv) {
   PlotFile plot(f);
   plot.kadr(mox::kadr::WINDOW, 0, {0, 0, 30000, 30000, 0, 1, 0, 0});
   Walk walk;
-  for (uint16_t batch = 0; plot.bytes() < target; ++batch) {
+  if (tracks) {
+    plot.kadr(mox::kadr::COLOR, 1 << 8, {});
+    for (uint64_t i = 0; i < target / 1000000u; ++i) write_track(plot, walk);
+  }
+  for (uint16_t batch = 0; !tracks && plot.bytes() < target; ++batch) {
     const uint16_t colour = static_cast<uint16_t>(1 + batch % 6);
     if (flashes_only)
       write_flash_batch(plot, walk, colour);

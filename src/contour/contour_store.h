@@ -57,6 +57,9 @@ struct ContourStore {
 // Header words of an entry.
 constexpr size_t kEntryHeaderWords = 3;
 
+// Points an entry can hold: its count is a signed 16-bit word.
+constexpr int32_t kMostEntryPoints = 32767;
+
 // Points of one emitted LINE kadr at most; each kadr after the first of an
 // entry begins with the last point of the one before.
 constexpr int32_t kKadrPoints = 101;

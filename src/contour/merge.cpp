@@ -15,9 +15,6 @@ namespace mox {
 
 namespace {
 
-// The most points an entry's count word holds.
-constexpr int32_t kMostPoints = 32767;
-
 Point point_of(ConstEntry e, int32_t i) { return {e.xs()[i], e.ys()[i]}; }
 Point first_point(ConstEntry e) { return point_of(e, 0); }
 Point last_point(ConstEntry e) { return point_of(e, e.points() - 1); }
@@ -71,7 +68,7 @@ bool write_joined_sequence(ContourStore& store, int16_t width, int32_t most, Fil
   JoinedSequence sequence(out.xs(), out.ys());
   fill(sequence);
   int32_t n = sequence.written();
-  if (n > kMostPoints) return false;
+  if (n > kMostEntryPoints) return false;
   if (n == 1) {
     out.xs()[1] = out.xs()[0];
     out.ys()[1] = out.ys()[0];

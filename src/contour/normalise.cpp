@@ -45,6 +45,14 @@ void list(NodeTable& t, ConstEntry e) {
   }
 }
 
+// The boxes of the edges a-q and r-s lie apart, so the crossing test would
+// find nothing: it accepts only a point within both.
+bool apart(const OutlineNode& a, const OutlineNode& q, const OutlineNode& r,
+           const OutlineNode& s) {
+  return std::max(a.x, q.x) < std::min(r.x, s.x) || std::max(r.x, s.x) < std::min(a.x, q.x) ||
+         std::max(a.y, q.y) < std::min(r.y, s.y) || std::max(r.y, s.y) < std::min(a.y, q.y);
+}
+
 // Step 2: every edge a-q against every edge r-s that begins at least two
 // nodes further along; at a crossing both edges are split by a pair of
 // twin nodes, and the search goes on with the shortened edge a-N1.
@@ -59,6 +67,10 @@ void crossings(NodeTable& t) {
       if (same_place(t[a], t[r]) || same_place(t[a], t[s]) || same_place(t[q], t[r]) ||
           same_place(t[q], t[s])) {
         r = s;  // the edges share an end
+        continue;
+      }
+      if (apart(t[a], t[q], t[r], t[s])) {
+        r = s;  // boxes apart: no crossing can lie in both
         continue;
       }
       int16_t jx = 0, jy = 0;
@@ -156,6 +168,17 @@ void normalise_outline(ContourStore& store, size_t at) {
   make_room(store, at + kEntryHeaderWords + table.used() + 1);
   Entry out = entry_at(store, at);
   const int32_t written = walk(table, start, out.xs(), out.ys());
+  if (written > kMostEntryPoints) {
+    // More points than a count holds: the entry stays as it came, its
+    // points back from the nodes of the list, one per point in order.
+    const int32_t n = out.points();
+    for (int32_t i = 0; i < n; ++i) {
+      out.xs()[i] = table[i].x;
+      out.ys()[i] = table[i].y;
+    }
+    store.cursor = at + out.words();
+    return;
+  }
   out.x[0] = static_cast<int16_t>(written);
   store.cursor = at + kEntryHeaderWords + static_cast<size_t>(written);
 }

@@ -18,6 +18,8 @@
 #include "base/point.h"
 #include "base/word16.h"
 #include "contour/contour_store.h"
+#include "contour/merge.h"
+#include "support/run_harness.h"
 #include "support/contour_entries.h"
 #include "geometry/geometry.h"
 
@@ -314,6 +316,38 @@ const BandCase kBandCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Form, FormOutlinesBand, testing::ValuesIn(kBandCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mox
+
+namespace mox {
+namespace {
+
+// A line of 16400 points (two kadrs' worth, joined at their shared end)
+// has an outline of 32801 points, more than an entry's count holds: it is
+// outlined in pieces that together cover its whole band.
+TEST(FormOutlinesPass, ALineTooLongForOneOutlineIsOutlinedInPieces) {
+  ContourStore store;
+  Points a, b;
+  for (int16_t i = 0; i < 8200; ++i) a.push_back({i, static_cast<int16_t>(i % 2)});
+  for (int16_t i = 8199; i < 16400; ++i) b.push_back({i, static_cast<int16_t>(i % 2)});
+  collect(store, a, 10);
+  collect(store, b, 10);
+  test::CapturedConsole quiet;
+  merge_entries(store, quiet.console());
+  ASSERT_EQ(entries(std::as_const(store)).size(), 1u);
+  form_outlines(store);
+  int32_t covered_to = -1;
+  for (const ConstEntry& e : entries(std::as_const(store))) {
+    EXPECT_GT(e.count(), 0);
+    EXPECT_TRUE(e.closed());
+    EXPECT_EQ(e.width(), 0);
+    EXPECT_LE(e.x_min(), covered_to + 1);  // the pieces overlap
+    covered_to = e.x_max();
+  }
+  EXPECT_EQ(entries(std::as_const(store)).size(), 17u);
+  EXPECT_GE(covered_to, 16399 + 4);
+}
 
 }  // namespace
 }  // namespace mox
