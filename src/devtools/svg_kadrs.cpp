@@ -2,13 +2,14 @@
 // circles and rectangle outlines; polygons for fills; cut-outs for voids.
 //
 // Arcs and circles are drawn through arc_points at scale 1/1, exactly the
-// points the processor gives them when it turns them into LINE kadrs.
+// points the processor gives them when it turns them into LINE kadrs; texts
+// through the processor's stroke font and text layout.
 #include "devtools/svg_kadrs.h"
 
-#include <string_view>
-
-#include "plot/kadr_types.h"
 #include "base/word16.h"
+#include "platform/stroke_font.h"
+#include "plot/kadr_types.h"
+#include "plot/text_strokes.h"
 
 namespace mox {
 
@@ -73,22 +74,17 @@ void draw_frec_groups(KadrView k, SvgShapes& shapes) {
     shapes.box(group_point(k, g, 0), group_point(k, g, 2));
 }
 
-// Position, orientation word, height and justification bytes, then the
-// string up to its zero byte or the end of the kadr.
+// The strokes the processor makes of a text, at the default text settings
+// and in the plot's own orientation.
 void draw_text(KadrView k, SvgShapes& shapes) {
-  const uint8_t* b = k.bytes();
-  SvgText t;
-  t.at = k.point(0);
-  t.quarter_turns = b[8] & 0x03;
-  t.mirrored = (b[8] & 0x04) != 0;
-  t.height = int32_t{b[9]} + 128 * int32_t{b[10]};
-  t.vertical = b[11] & 0x07;
-  t.horizontal = (b[11] >> 3) & 0x07;
-  const size_t room = k.byte_length() - 12;
-  size_t n = 0;
-  while (n < room && b[12 + n] != 0) ++n;
-  t.cp866 = std::string_view(reinterpret_cast<const char*>(b + 12), n);
-  shapes.text(t);
+  const TextKadr text = read_text_kadr(k);
+  std::vector<std::vector<int16_t>> strokes;
+  trace_text(text, TextSettings{}, builtin_stroke_font(),
+             [&strokes](const std::vector<Point>& stroke) {
+               std::vector<int16_t>& xy = strokes.emplace_back();
+               for (Point p : stroke) xy.insert(xy.end(), {p.x, p.y});
+             });
+  shapes.text(text.string, strokes);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // svg_shapes.cpp - element markup of strokes, polygons, voids, boxes, flashes
-// and texts, with the y axis turned to point up.
+// and text strokes, with the y axis turned to point up.
 #include "devtools/svg_shapes.h"
 
 #include <algorithm>
@@ -188,55 +188,13 @@ void SvgShapes::flash(uint8_t aperture, uint8_t orientation, const std::vector<i
   out_ += "</g>\n";
 }
 
-// The height is that of the capitals; a font's em is about 1.4 of it.  Top
-// and centre justification move the baseline down in the text's own frame,
-// so they follow its turn and mirror.
-void SvgShapes::text(const SvgText& t) {
-  const int32_t x = t.at.x, y = -int32_t{t.at.y};
-  out_ += "<text x=\"";
-  append_int(out_, x);
-  out_ += "\" y=\"";
-  append_int(out_, y);
-  out_ += '"';
-  if (t.vertical == 1 || t.vertical == 3) {
-    out_ += " dy=\"";
-    append_int(out_, t.vertical == 1 ? t.height : t.height / 2);
-    out_ += '"';
-  }
-  out_ += " font-size=\"";
-  append_int(out_, (t.height * 7 + 2) / 5);
-  out_ += '"';
-  if (t.horizontal == 3) out_ += " text-anchor=\"middle\"";
-  if (t.horizontal == 5) out_ += " text-anchor=\"end\"";
-  if (t.quarter_turns || t.mirrored) {
-    out_ += " transform=\"";
-    if (t.quarter_turns) {
-      out_ += "rotate(";
-      append_int(out_, -90 * int32_t{t.quarter_turns});
-      out_ += ' ';
-      append_int(out_, x);
-      out_ += ' ';
-      append_int(out_, y);
-      out_ += ')';
-    }
-    if (t.mirrored) {
-      if (t.quarter_turns) out_ += ' ';
-      out_ += "translate(";
-      append_int(out_, x);
-      out_ += ' ';
-      append_int(out_, y);
-      out_ += ") scale(-1 1) translate(";
-      append_int(out_, -x);
-      out_ += ' ';
-      append_int(out_, -y);
-      out_ += ')';
-    }
-    out_ += '"';
-  }
-  out_ += " fill=\"currentColor\" stroke=\"none\">";
-  append_cp866_escaped(out_, t.cp866);
-  out_ += "</text>\n";
-  bounds_.add(t.at.x, t.at.y);
+void SvgShapes::text(std::string_view cp866, const std::vector<std::vector<int16_t>>& strokes) {
+  if (strokes.empty()) return;
+  out_ += "<g class=\"text\"><title>";
+  append_cp866_escaped(out_, cp866);
+  out_ += "</title>\n";
+  for (const std::vector<int16_t>& xy : strokes) stroke(xy, 0, false);
+  out_ += "</g>\n";
 }
 
 }  // namespace mox

@@ -38,17 +38,6 @@ struct SvgBounds {
   }
 };
 
-// A TEXT kadr as it is to be shown.
-struct SvgText {
-  Point at;
-  uint8_t quarter_turns = 0;  // counter-clockwise
-  bool mirrored = false;      // in the text's own x direction
-  int32_t height = 0;         // of the capitals, in plot units
-  uint8_t vertical = 2;       // 1 top, 3 centre, anything else bottom
-  uint8_t horizontal = 4;     // 3 centre, 5 right, anything else left
-  std::string_view cp866;     // the string, code page 866, no terminator
-};
-
 // Appends the elements of one shape per call to `out` and widens `bounds`
 // by it.
 class SvgShapes {
@@ -74,7 +63,9 @@ class SvgShapes {
   void box(Point a, Point b);
   // A marker at each point, the aperture in the tooltip.
   void flash(uint8_t aperture, uint8_t orientation, const std::vector<int16_t>& xy);
-  void text(const SvgText& t);
+  // The strokes of a text, as hairlines in one group whose title is the
+  // string (code page 866); nothing for a text without strokes.
+  void text(std::string_view cp866, const std::vector<std::vector<int16_t>>& strokes);
 
  private:
   // " points=..." of the first `count` points of xy into out_.

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run/text_settings.h"
+#include "plot/text_settings.h"
 
 namespace mox {
 

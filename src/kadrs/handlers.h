@@ -25,7 +25,8 @@ void circ_handler(Run& run, KadrView k);
 void cvoid_handler(Run& run, KadrView k);
 void rect_handler(Run& run, KadrView k);
 void frec_handler(Run& run, KadrView k);
-void text_handler(Run& run, KadrView k);
+// The TEXT handler: the text drawn as LINE kadrs of its glyph strokes.
+void vectorise_text(Run& run, KadrView k);
 
 // A kadr read from the plot file is about to be handled: its generated
 // kadrs start at the front of the OutKadrBuffer, at nesting depth 0.

@@ -19,7 +19,7 @@ constexpr std::array<Entry, 14> kHandlers{{
     {kadr::WINDOW, window_handler}, {kadr::ARC_3, arc_3_handler},
     {kadr::PVOID, pvoid_handler},   {kadr::CVOID, cvoid_handler},
     {kadr::EOPOLY, eopoly_handler}, {kadr::FLSH, flsh_handler},
-    {kadr::TEXT, text_handler},     {kadr::POLY, poly_handler},
+    {kadr::TEXT, vectorise_text},   {kadr::POLY, poly_handler},
     {kadr::ARC, arc_handler},       {kadr::CIRC, circ_handler},
     {kadr::FREC, frec_handler},     {kadr::RECT, rect_handler},
     {kadr::LINE, line_handler},     {kadr::COLOR, color_handler},

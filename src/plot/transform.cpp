@@ -57,6 +57,13 @@ uint16_t map_flash_attr(const Transform& t, uint16_t attr) {
   return static_cast<uint16_t>((attr & 0xFCFF) | turned);
 }
 
+uint8_t map_text_orientation(const Transform& t, uint8_t orientation) {
+  uint8_t o = orientation & 7;
+  if (t.mirror_x) o ^= (o & 1) ? 6 : 4;
+  if (t.rotate) o = static_cast<uint8_t>((o & 4) + ((o + 1) & 3));
+  return o;
+}
+
 void map_window_frame(const Transform& t, int16_t frame[4]) {
   if (t.rotate) {
     std::swap(frame[0], frame[1]);

@@ -49,6 +49,11 @@ constexpr bool swaps_arc_ends(const Transform& t) { return t.mirror_x; }
 // byte) turns a quarter with the drawing.
 uint16_t map_flash_attr(const Transform& t, uint16_t attr);
 
+// The orientation code of a TEXT kadr (quarter turns + 4 when mirrored)
+// follows the drawing: mirroring flips the text's own x direction (and
+// reverses a quarter turn), then rotation adds a quarter turn.
+uint8_t map_text_orientation(const Transform& t, uint8_t orientation);
+
 // The corners xmin, ymin, xmax, ymax of a WINDOW kadr as they are written:
 // x and y change places under rotation, then each is converted.
 void map_window_frame(const Transform& t, int16_t frame[4]);

@@ -17,10 +17,10 @@
 #include "output/plot_writer.h"
 #include "platform/console.h"
 #include "plot/kadr.h"
+#include "plot/text_settings.h"
 #include "plot/transform.h"
 #include "run/output_mode.h"
 #include "run/run_options.h"
-#include "run/text_settings.h"
 
 namespace mox {
 
@@ -30,7 +30,6 @@ struct WarningCounts {
   uint32_t flash = 0;         // FLSH kadrs dropped in DXB and contour runs
   uint32_t linetype = 0;      // dotted or dashed lines drawn solid in DXB
   uint32_t short_window = 0;  // WINDOW kadrs of fewer than 8 words
-  uint32_t text = 0;          // TEXT kadrs dropped before text strokes exist
   uint32_t long_radius = 0;   // ARC_3 radii beyond 32767 drawn at 32767
 };
 

@@ -12,6 +12,7 @@
 
 #include "geometry/geometry.h"
 #include "devtools/svg_palette.h"
+#include "support/pass.h"
 #include "support/run_harness.h"
 
 namespace mox::test {
@@ -606,23 +607,34 @@ TEST(SvgPicture, FlashesMarkEachPointWithTheApertureAsTooltip) {
   EXPECT_TRUE(marker_defined);
 }
 
-TEST(SvgPicture, TextStandsAtItsPositionWithItsTurnAndJustification) {
-  // Height 30 (word 0x1E00); 0x2200 bottom left, 0x1A00 bottom centre;
-  // orientation 1 a quarter turn.
-  Rendered r = render(
+// The strokes of each polyline and polygon in the picture, in order.
+std::vector<std::pair<std::string, Points>> strokes_of(const Scan& s) {
+  std::vector<std::pair<std::string, Points>> strokes;
+  for (const Tag& t : s.tags)
+    if (t.name == "polyline" || t.name == "polygon") strokes.emplace_back(t.name, points_of(t));
+  return strokes;
+}
+
+TEST(SvgPicture, TextIsDrawnInTheStrokesTheProcessorMakes) {
+  // Height 30 (word 0x1E00) bottom left; a quarter turn, bottom centre; and
+  // an overline over code page 866 letters.
+  const std::string plot =
+      "WINDOW -1000 -1000 1000 1000 0 1 0 0\n"
       "TEXT 100,200 0x1E00 0x2200 \"A<B&\"\n"
-      "TEXT 100,200 0x1E01 0x1A00 \"\\x80\\xE0\"\n");
-  const auto texts = tags_named(r.scan, "text", 0);
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0]->attr("x"), "100");
-  EXPECT_EQ(texts[0]->attr("y"), "-200");
-  EXPECT_EQ(texts[0]->text, "A&lt;B&amp;");
-  EXPECT_GE(std::stoi(texts[0]->attr("font-size")), 30);
-  EXPECT_FALSE(texts[0]->has("transform"));
-  EXPECT_FALSE(texts[0]->has("text-anchor"));
-  EXPECT_EQ(texts[1]->text, "\xD0\x90\xD1\x80");  // code page 866 as UTF-8
-  EXPECT_EQ(texts[1]->attr("text-anchor"), "middle");
-  EXPECT_EQ(texts[1]->attr("transform"), "rotate(-90 100 -200)");
+      "TEXT 100,200 0x1E01 0x1A00 \"\\x80\\xE0'\"\n";
+  Rendered r = render(plot);
+  Pass processed = run_pass(plot);
+  ASSERT_EQ(processed.result.status, 0);
+  const auto lines = strokes_of(render_bytes(processed.output).scan);
+  EXPECT_EQ(strokes_of(r.scan), lines);
+  EXPECT_GT(lines.size(), 6u);
+  // One group per text, named by its string.
+  std::vector<std::string> titles;
+  for (const Tag* t : tags_named(r.scan, "title"))
+    if (t->owner == "text") titles.push_back(t->text);
+  EXPECT_EQ(titles, (std::vector<std::string>{"A&lt;B&amp;", "\xD0\x90\xD1\x80'"}));
+  EXPECT_EQ(r.report.elements, 2u);
+  EXPECT_TRUE(tags_named(r.scan, "text", 0).empty());  // no font text in the drawing
 }
 
 // --- bad input ---------------------------------------------------------------
@@ -675,8 +687,12 @@ TEST(SvgPicture, BadInputGetsAPictureOfWhatIsWholeAndAClearReport) {
       EXPECT_EQ(warnings_with(r.report, c.warning), 1) << c.name;
     }
   }
+  // An unterminated string ends with its kadr.
   Rendered text = render("TEXT 0,0 0x1E00 0x2200 0x4141 0x4141");
-  EXPECT_EQ(tags_named(text.scan, "text").at(0)->text, "AAAA");
+  std::vector<std::string> titles;
+  for (const Tag* t : tags_named(text.scan, "title"))
+    if (t->owner == "text") titles.push_back(t->text);
+  EXPECT_EQ(titles, std::vector<std::string>{"AAAA"});
 }
 
 TEST(SvgPicture, ColoursChosenOfWhichThePlotDrawsNoneAreReported) {

@@ -1,6 +1,8 @@
 // text_settings.h - the six numbers that shape the strokes of vectorised text.
 //
 // The defaults hold until a -C configuration file replaces all six at once.
+// The record is plain data: the run carries it, and the text layout, which
+// the picture tool shares, reads it.
 #pragma once
 
 #include <cstdint>
