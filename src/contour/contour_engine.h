@@ -33,6 +33,8 @@ class ContourSink {
   virtual ~ContourSink() = default;
   virtual void write_line(const int16_t* x, const int16_t* y, int32_t count,
                           uint16_t attribute) = 0;
+  // Switches the pen to `colour` with a COLOR kadr, as the plot's own do.
+  virtual void write_colour(uint8_t colour) = 0;
 };
 
 class ContourEngine {

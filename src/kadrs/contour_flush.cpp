@@ -22,6 +22,11 @@ class HandlerSink : public ContourSink {
     for (int32_t i = 0; i < count; ++i) out.push(Point{x[i], y[i]});
     emit_kadr(run_, line_handler, out.view());
   }
+  void write_colour(uint8_t colour) override {
+    KadrBuilder out = generated_kadr(run_);
+    out.header(kadr::COLOR, static_cast<uint16_t>(colour << 8));
+    emit_kadr(run_, color_handler, out.view());
+  }
 
  private:
   Run& run_;
