@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/point.h"
 #include "contour/contour_store.h"
@@ -35,6 +36,10 @@ class ContourSink {
                           uint16_t attribute) = 0;
   // Switches the pen to `colour` with a COLOR kadr, as the plot's own do.
   virtual void write_colour(uint8_t colour) = 0;
+  // Draws `text` as a TEXT kadr at `at` with the given style word (height
+  // in the high byte) and justification word.
+  virtual void write_text(Point at, uint16_t style, uint16_t justification,
+                          std::string_view text) = 0;
 };
 
 class ContourEngine {

@@ -2,6 +2,9 @@
 // back to the LINE handler.
 #include "kadrs/contour_flush.h"
 
+#include <string>
+#include <string_view>
+
 #include "kadrs/handlers.h"
 #include "plot/kadr_types.h"
 #include "run/run.h"
@@ -21,6 +24,25 @@ class HandlerSink : public ContourSink {
     out.header(kadr::LINE, attribute);
     for (int32_t i = 0; i < count; ++i) out.push(Point{x[i], y[i]});
     emit_kadr(run_, line_handler, out.view());
+  }
+  // A TEXT kadr: position, style and justification words, then the string
+  // with its zero byte, in whole words, and a zero word more when the
+  // payload would be odd.
+  void write_text(Point at, uint16_t style, uint16_t justification,
+                  std::string_view text) override {
+    KadrBuilder out = generated_kadr(run_);
+    out.header(kadr::TEXT, 0);
+    out.push(at);
+    out.push(static_cast<int16_t>(style));
+    out.push(static_cast<int16_t>(justification));
+    std::string bytes(text);
+    bytes.push_back('\0');
+    if (bytes.size() % 2 != 0) bytes.push_back('\0');
+    for (size_t i = 0; i < bytes.size(); i += 2)
+      out.push(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                    static_cast<uint8_t>(bytes[i + 1]) << 8));
+    if (out.payload_length() % 2 != 0) out.push(int16_t{0});
+    emit_kadr(run_, vectorise_text, out.view());
   }
   void write_colour(uint8_t colour) override {
     KadrBuilder out = generated_kadr(run_);
