@@ -7,6 +7,7 @@
 
 #include "contour/form_outlines.h"
 #include "contour/merge.h"
+#include "contour/shade.h"
 
 namespace mox {
 
@@ -50,13 +51,18 @@ void ContourEngine::warn_if_too_wide() {
   span_warned_ = true;
 }
 
-void ContourEngine::run_passes() {
+void ContourEngine::run_passes(uint16_t colour) {
   console_.message("\r  Merging lines      ");
   merge_entries(store_, console_);
   console_.message("\r  Forming outlines ...");
   form_outlines(store_);
   console_.message("\r  Merging outlines      ");
   merge_entries(store_, console_);
+  if (settings_.hide) {
+    console_.message("\r  Shading outlines      ");
+    const ContourStatistics statistics = shade_outlines(store_, console_);
+    print_statistics(console_, colour, statistics, statistics_shown_);
+  }
   console_.message("\r                         \r");
 }
 
@@ -71,11 +77,14 @@ void ContourEngine::emit_store() {
   }
 }
 
-void ContourEngine::flush() {
+void ContourEngine::flush(uint16_t colour) {
   if (empty()) return;
   warn_if_too_wide();
-  run_passes();
+  run_passes(colour);
   emit_store();
+  if (settings_.number && table_ != nullptr)
+    number_contours(store_, NumberingSettings{settings_.label_height, settings_.pcb_output},
+                    numbering_, console_, sink_, *table_);
   store_.cursor = 0;
 }
 

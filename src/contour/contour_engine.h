@@ -12,6 +12,7 @@
 
 #include "base/point.h"
 #include "contour/contour_store.h"
+#include "contour/numbering.h"
 #include "platform/console.h"
 #include "plot/kadr.h"
 
@@ -44,8 +45,10 @@ class ContourSink {
 
 class ContourEngine {
  public:
-  ContourEngine(const ContourSettings& settings, Console& console, ContourSink& sink)
-      : settings_(settings), console_(console), sink_(sink) {}
+  // `table` takes the vertex rows of numbering; it must be given with -N.
+  ContourEngine(const ContourSettings& settings, Console& console, ContourSink& sink,
+                TableRows* table = nullptr)
+      : settings_(settings), console_(console), sink_(sink), table_(table) {}
 
   // A line of the current colour, its points and its width (the high byte
   // of the LINE kadr's attribute word).
@@ -56,22 +59,30 @@ class ContourEngine {
   // width that meet are merged, each line of non-zero width becomes the
   // outline of its band, and outlines that touch or overlap are merged into
   // the outline of their union; the progress of each pass goes to the
-  // console.  Then writes every entry through the sink and empties the
-  // store.  With nothing collected it does and prints nothing.
-  void flush();
+  // console; with -K nested outlines are hidden and the statistics row of
+  // `colour` is printed.  Then writes every entry through the sink, numbers
+  // them (-N) and hatches them (-Z), and empties the store.  With nothing
+  // collected it does and prints nothing.
+  void flush(uint16_t colour);
 
   const ContourStore& store() const { return store_; }
+  // True once the statistics table has been shown: the run then waits for
+  // a key at its end.
+  bool statistics_shown() const { return statistics_shown_; }
 
  private:
   void warn_if_too_wide();
-  void run_passes();
+  void run_passes(uint16_t colour);
   void emit_store();
 
   ContourSettings settings_;
   Console& console_;
   ContourSink& sink_;
+  TableRows* table_;
   ContourStore store_;
-  bool span_warned_ = false;  // the wide-drawing warning is given once a run
+  bool span_warned_ = false;       // the wide-drawing warning is given once a run
+  bool statistics_shown_ = false;  // the statistics header is printed once a run
+  NumberingCounters numbering_;    // contour numbers run on across colours
 };
 
 }  // namespace mox

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/command_line.h"
@@ -15,6 +17,7 @@
 #include "driver/run_setup.h"
 #include "base/run_abort.h"
 #include "output/colour_collection.h"
+#include "output/coordinate_table.h"
 #include "platform/file_io.h"
 #include "platform/keyboard.h"
 #include "driver/convert.h"
@@ -104,6 +107,26 @@ int open_output(const RunOptions& o, const OutputTarget& target, const std::stri
   return temp.take_fd();
 }
 
+// The descriptor the coordinate table of -N is written to: the node itself
+// for a device or a pipe, else a new temporary file beside the table, so
+// an old table stays whole until the run has completed.
+int open_table(const std::string& name, const OutputTarget& target, TempFile& temp) {
+  switch (target.kind) {
+    case OutputTarget::Kind::Unusable:  // a directory
+      abort_fatal(kTempFileMessage);
+    case OutputTarget::Kind::Direct: {
+      const int fd = open_direct(target.path);
+      if (fd < 0) abort_fatal("\n *** Error: Unable to write \"" + name + "\" ***\n");
+      return fd;
+    }
+    case OutputTarget::Kind::File:
+      break;
+  }
+  if (!temp.create(directory_of(target.path), ".tmp"))
+    abort_fatal("\n *** Error: Unable to create \"" + name + "\" ***\n");
+  return temp.take_fd();
+}
+
 void replace_output(const RunOptions& o, const OutputTarget& target, TempFile& temp) {
   if (!temp.rename_to(target.path))
     abort_fatal("\n *** Error: Unable to replace \"" + *o.output_name + "\" ***\n");
@@ -123,10 +146,37 @@ struct RunTempFiles {
   TempFile output;   // the output until it replaces the old one
   TempFile sorted;   // the colour-collected copy of the input
   TempFile spooled;  // a piped input, copied for colour collection
+  TempFile table;    // the coordinate table until it replaces the old one
   void remove_all() {
     output.remove();
     sorted.remove();
     spooled.remove();
+    table.remove();
+  }
+};
+
+// The coordinate table of -N and the file it is written to.
+struct TableFile {
+  OutputTarget target;
+  std::optional<FileSink> file;
+  std::optional<CoordinateTable> table;
+
+  void open(Run& run, TempFile& temp) {
+    const std::string& name = *run.options.table_name;
+    target = resolve_output(name);
+    file.emplace(open_table(name, target, temp));
+    table.emplace(*file);
+    run.table = &*table;
+  }
+  // The last sheet written, and the table put in place of the old one.
+  void finish(Run& run, TempFile& temp) {
+    if (!table) return;
+    table->finish_table();
+    file->close();
+    run.table = nullptr;
+    if (target.kind == OutputTarget::Kind::Direct) return;
+    if (!temp.rename_to(target.path))
+      abort_fatal("\n *** Error: Unable to replace \"" + *run.options.table_name + "\" ***\n");
   }
 };
 
@@ -139,6 +189,8 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   open_input(run, input);
   derive_names(run.options, typed_input);
   settle_scale(run);
+  TableFile table;
+  if (run.options.table_name) table.open(run, files.table);
   print_summary(run);
   prepare_passes(run);
 
@@ -166,6 +218,7 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   if (!run.console.listing_written())
     abort_fatal("\n *** Error: Unable to write the listing to standard output ***\n");
   if (!direct) replace_output(run.options, target, files.output);
+  table.finish(run, files.table);
   finish(run);
 }
 

@@ -2,8 +2,10 @@
 // back to the LINE handler.
 #include "kadrs/contour_flush.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kadrs/handlers.h"
 #include "plot/kadr_types.h"
@@ -14,8 +16,9 @@ namespace mox {
 namespace {
 
 // The engine's lines, built as LINE kadrs at the write cursor and handed
-// to the LINE handler like any generated kadr.
-class HandlerSink : public ContourSink {
+// to the LINE handler like any generated kadr; its colours and labels go
+// to the COLOR and TEXT handlers, its vertex rows to the run's table.
+class HandlerSink : public ContourSink, public TableRows {
  public:
   explicit HandlerSink(Run& run) : run_(run) {}
   void write_line(const int16_t* x, const int16_t* y, int32_t count,
@@ -49,6 +52,13 @@ class HandlerSink : public ContourSink {
     out.header(kadr::COLOR, static_cast<uint16_t>(colour << 8));
     emit_kadr(run_, color_handler, out.view());
   }
+  // Listed from the corner of the window as the plot file gives it.
+  void put_table_row(int16_t designation, int16_t vertex, int16_t x, int16_t y,
+                     int16_t last_designated) override {
+    if (run_.table == nullptr) return;
+    run_.table->put_table_row(designation, vertex, x, y, last_designated,
+                              run_.frame.window.xmin, run_.frame.window.ymin);
+  }
 
  private:
   Run& run_;
@@ -68,14 +78,17 @@ ContourSettings settings_of(const RunOptions& o) {
 }  // namespace
 
 void start_contour_engine(Run& run) {
-  run.contour_sink = std::make_unique<HandlerSink>(run);
-  run.contours.emplace(settings_of(run.options), run.console, *run.contour_sink);
+  auto sink = std::make_unique<HandlerSink>(run);
+  TableRows* rows = sink.get();
+  run.contour_sink = std::move(sink);
+  run.contours.emplace(settings_of(run.options), run.console, *run.contour_sink, rows);
 }
 
 void flush_contours(Run& run) {
   if (!run.contours || run.contours->empty()) return;
   OutputModeGuard emitting(run, OutputMode::Emitting);
-  run.contours->flush();
+  run.contours->flush(run.current_colour);
+  if (run.contours->statistics_shown()) run.statistics_shown = 1;
 }
 
 }  // namespace mox

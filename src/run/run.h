@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "contour/contour_engine.h"
+#include "output/coordinate_table.h"
 #include "output/dxb_writer.h"
 #include "output/plot_writer.h"
 #include "platform/console.h"
@@ -62,6 +63,8 @@ struct Run {
   // handler through the sink.
   std::unique_ptr<ContourSink> contour_sink;
   std::optional<ContourEngine> contours;
+  // The coordinate table of -N, which the run sequence opens and finishes.
+  CoordinateTable* table = nullptr;
 
   OutputMode mode() const { return mode_; }
   // The form in which kadrs are finally written: DXB or the plot.

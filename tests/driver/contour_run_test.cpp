@@ -2,11 +2,14 @@
 // their outlines, written point for point in the plot, the listing and DXB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "devtools/plot_text.h"
 #include "support/pass.h"
+#include "support/run_harness.h"
 
 namespace mox::test {
 namespace {
@@ -146,6 +149,84 @@ TEST(ContourRun, DrawingsWiderThanTheSixteenBitSpanAreWarnedOfOnce) {
             "COLOR t=0 c=2\nLINE t=0 w=0 0,-20000 0,20000\n");
   Pass narrow = run_pass(wide_window + "LINE -16000,0 16000,0\nLINE 0,-16383 0,16384\n", {"-J"});
   EXPECT_EQ(narrow.result.err.find(warning), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mox::test
+
+namespace mox::test {
+namespace {
+
+std::string text_of(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// -N: after each colour's outlines, the labels in colour 2 (a TEXT kadr
+// per contour, drawn like any text), numbers running on across colours,
+// and the vertices in the coordinate table beside the output.
+TEST(ContourRun, NumberingLabelsEachContourAndListsItsVertices) {
+  ScratchDir dir;
+  dir.write_plot("in.plt",
+                 "WINDOW 0 0 1000 1000 0 1 0 0\n"
+                 "LINE 0,0 0,100 100,100 100,0 0,0\n"
+                 "COLOR c=3\nLINE 200,200 300,200\n");
+  const RunResult r = run_mox({"in.plt", "out.plt", "-N"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The same drawing with its labels as TEXT kadrs, run plainly.
+  dir.write_plot("labelled.plt",
+                 "WINDOW 0 0 1000 1000 0 1 0 0\n"
+                 "LINE 0,0 0,100 100,100 100,0 0,0\n"
+                 "COLOR c=2\nTEXT 0,0 0x2800 0x2900 \"    1\"\n"
+                 "COLOR c=3\nLINE 200,200 300,200\n"
+                 "COLOR c=2\nTEXT 200,200 0x2800 0x2900 \"    2\"\n");
+  ASSERT_EQ(run_mox({"labelled.plt", "plain.plt"}).status, 0);
+  EXPECT_EQ(disassemble_plot(dir.read("out.plt")), disassemble_plot(dir.read("plain.plt")));
+  EXPECT_NE(r.err.find("\r  Numbering ...\r               \r"), std::string::npos);
+
+  // One sheet: 60 lines of 65 characters and the form feed, CR LF each.
+  const std::string table = text_of(dir.read("out.cot"));
+  EXPECT_EQ(table.size(), 60u * 67u + 3u);
+  const char* rows[] = {
+      "*     1 |   1 |      0 |      0 |",    "*       |   2 |      0 |    500 |",
+      "*       |   4 |    500 |      0 |",    "*-------|-----|--------|--------|",
+      "*     2 |   1 |   1000 |   1000 |",  // an open line's last point has no row
+  };
+  size_t at = 0;
+  for (const char* row : rows) {
+    at = table.find(std::string(row), at);
+    ASSERT_NE(at, std::string::npos) << row;
+  }
+  EXPECT_EQ(table.find("|   2 |   1500 |"), std::string::npos);
+}
+
+TEST(ContourRun, NumberingWithoutContoursLeavesAnEmptyTable) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", "WINDOW 0 0 1000 1000 0 1 0 0\nFLSH 5,5\n");
+  ASSERT_EQ(run_mox({"in.plt", "out.plt", "-N"}).status, 0);
+  ASSERT_TRUE(dir.exists("out.cot"));
+  EXPECT_TRUE(dir.read("out.cot").empty());
+}
+
+// The table is written beside its name and put in place only by a run
+// that completes: a run that fails keeps the old one, and leaves nothing.
+TEST(ContourRun, OnlyACompletedRunReplacesTheTable) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", "WINDOW 0 0 1000 1000 0 1 0 0\nLINE 0,0 10,10\n");
+  dir.write_text("out.cot", "old table");
+  const std::vector<std::string> before = dir.entries();
+  // The output name is a directory: the run fails after the table was opened.
+  ASSERT_EQ(std::system("mkdir out"), 0);
+  const RunResult failed = run_mox({"in.plt", "out", "-N"});
+  EXPECT_EQ(failed.status, 255);
+  EXPECT_EQ(text_of(dir.read("out.cot")), "old table");
+  std::vector<std::string> after = dir.entries();
+  after.erase(std::remove(after.begin(), after.end(), "out"), after.end());
+  EXPECT_EQ(after, before);
+
+  // A table name that is a directory fails before any kadr is read.
+  ASSERT_EQ(std::system("mkdir dir.cot"), 0);
+  const RunResult unusable = run_mox({"in.plt", "dir.plt", "-N"});
+  EXPECT_EQ(unusable.status, 255);
+  EXPECT_NE(unusable.err.find("Unable to create temporary file"), std::string::npos) << unusable.err;
+  EXPECT_FALSE(dir.exists("dir.plt"));
 }
 
 }  // namespace
