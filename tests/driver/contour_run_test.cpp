@@ -231,3 +231,46 @@ TEST(ContourRun, OnlyACompletedRunReplacesTheTable) {
 
 }  // namespace
 }  // namespace mox::test
+
+namespace mox::test {
+namespace {
+
+// -K: the inner of two nested squares is hidden, and each colour prints
+// its statistics row under a header shown once; the run ends with the key
+// prompt (no wait: the input is not a terminal).
+TEST(ContourRun, HidingLeavesTheOuterOutlineAndPrintsARowPerColour) {
+  Pass p = run_pass(
+      "WINDOW 0 0 1000 1000 0 1 0 0\n"
+      "LINE 0,0 0,200 200,200 200,0 0,0\n"
+      "LINE 50,50 50,100 100,100 100,50 50,50\n"
+      "COLOR c=4\nLINE 500,500 500,700 700,700 700,500 500,500\n",
+      {"-K"});
+  ASSERT_EQ(p.result.status, 0) << p.result.err;
+  EXPECT_EQ(disassemble_plot(p.output),
+            "WINDOW t=0 w=0 0 0 1000 1000 0 1 0 0\n"
+            "LINE t=0 w=0 0,0 0,200 200,200 200,0 0,0\n"
+            "COLOR t=0 c=4\n"
+            "LINE t=0 w=0 500,500 500,700 700,700 700,500 500,500\n");
+  const std::string& err = p.result.err;
+  const std::string header =
+      "\r   CONTOURS STATISTICS:   \n"
+      "\r Color  Contours  Points      Square:      (grid 25 mkm)    (grid 5 mkm)\n";
+  const std::string first =
+      "\r  Merging outlines       \b \b"
+      "\r  Shading outlines      \b\b\b\b\b    1" +
+      header +
+      "\r   0        1        4         40000         0.250sq.sm      0.010sq.sm\n"
+      "\r                         \r";
+  const std::string second =
+      "\r  Shading outlines      \b\b\b\b\b    1"
+      "\r   4        1        4         40000         0.250sq.sm      0.010sq.sm\n"
+      "\r                         \r";
+  const size_t at = err.find(first);
+  ASSERT_NE(at, std::string::npos) << err;
+  EXPECT_NE(err.find(second, at + first.size()), std::string::npos) << err;
+  EXPECT_EQ(err.find(header, at + first.size()), std::string::npos);
+  EXPECT_NE(err.find("       Type any key ...\r         ... completed\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mox::test
