@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "contour/form_outlines.h"
+#include "contour/hatch.h"
 #include "contour/merge.h"
 #include "contour/shade.h"
 
@@ -85,6 +86,11 @@ void ContourEngine::flush(uint16_t colour) {
   if (settings_.number && table_ != nullptr)
     number_contours(store_, NumberingSettings{settings_.label_height, settings_.pcb_output},
                     numbering_, console_, sink_, *table_);
+  if (settings_.hatch_step != 0)
+    hatch_contours(store_,
+                   HatchSettings{settings_.hatch_step, settings_.hatch_attribute,
+                                 settings_.pcb_output},
+                   console_, sink_, hatch_crossings_);
   store_.cursor = 0;
 }
 

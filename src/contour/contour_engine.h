@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/point.h"
 #include "contour/contour_store.h"
@@ -83,6 +84,7 @@ class ContourEngine {
   bool span_warned_ = false;       // the wide-drawing warning is given once a run
   bool statistics_shown_ = false;  // the statistics header is printed once a run
   NumberingCounters numbering_;    // contour numbers run on across colours
+  std::vector<Point> hatch_crossings_;  // of one hatch line; keeps its room
 };
 
 }  // namespace mox

@@ -274,3 +274,35 @@ TEST(ContourRun, HidingLeavesTheOuterOutlineAndPrintsARowPerColour) {
 
 }  // namespace
 }  // namespace mox::test
+
+namespace mox::test {
+namespace {
+
+// -Z: after the outlines, the hatch lines in colour 2, one LINE kadr per
+// stretch inside, with the attempt counter on the console; "-Z-30x" draws
+// falling lines of attribute word 1.
+TEST(ContourRun, HatchingFillsEachColourAfterItsOutlines) {
+  const std::string square =
+      "WINDOW 0 0 1000 1000 0 1 0 0\nLINE 0,0 0,100 100,100 100,0 0,0\n";
+  Pass rising = run_pass(square, {"-Z"});
+  ASSERT_EQ(rising.result.status, 0) << rising.result.err;
+  EXPECT_EQ(disassemble_plot(rising.output),
+            "WINDOW t=0 w=0 0 0 1000 1000 0 1 0 0\n"
+            "LINE t=0 w=0 0,0 0,100 100,100 100,0 0,0\n"
+            "COLOR t=0 c=2\n"
+            "LINE t=0 w=0 0,99 1,100\nLINE t=0 w=0 0,56 44,100\nLINE t=0 w=0 0,13 87,100\n"
+            "LINE t=0 w=0 30,0 100,70\nLINE t=0 w=0 73,0 100,27\n");
+  EXPECT_NE(rising.result.err.find("\r                         \r\r  Hatching     "
+                                   "\b\b\b\b   1\b\b\b\b   2\b\b\b\b   3\b\b\b\b   4"
+                                   "\b\b\b\b   5\b\b\b\b   6\r               \r"),
+            std::string::npos)
+      << rising.result.err;
+
+  Pass falling = run_pass(square, {"-Z-30x"});
+  const std::string text = disassemble_plot(falling.output);
+  EXPECT_NE(text.find("COLOR t=0 c=2\nLINE t=1 w=0 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("LINE t=0 w=0 0,99"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mox::test
