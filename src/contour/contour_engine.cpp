@@ -1,5 +1,6 @@
 // contour_engine.cpp - the flush of a colour's lines: merging, outline
-// forming, merging the outlines, and the outlines written as LINE kadrs.
+// forming, merging the outlines, shading with its statistics, the outlines
+// written as LINE kadrs, then their numbers and their hatching.
 #include "contour/contour_engine.h"
 
 #include <algorithm>
