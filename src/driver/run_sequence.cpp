@@ -18,6 +18,7 @@
 #include "base/run_abort.h"
 #include "output/colour_collection.h"
 #include "output/coordinate_table.h"
+#include "output/pcb_database.h"
 #include "platform/file_io.h"
 #include "platform/keyboard.h"
 #include "driver/convert.h"
@@ -147,13 +148,47 @@ struct RunTempFiles {
   TempFile sorted;   // the colour-collected copy of the input
   TempFile spooled;  // a piped input, copied for colour collection
   TempFile table;    // the coordinate table until it replaces the old one
+  TempFile database; // the -F database until it replaces the output
   void remove_all() {
     output.remove();
     sorted.remove();
     spooled.remove();
     table.remove();
+    database.remove();
   }
 };
+
+// With -F the processed plot is only a step: it always goes to a temporary
+// file in `dir`, from which the database is built.
+int open_plot_step(const std::string& dir, TempFile& temp) {
+  if (!temp.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
+  return temp.take_fd();
+}
+
+// Builds the database from the finished plot into a second temporary file
+// beside the output (or straight into a device), and only the finished
+// database replaces the output.  False when kadrs had to be left out.
+bool build_database(Run& run, const OutputTarget& target, RunTempFiles& files) {
+  InputFile plot;
+  if (!plot.open(files.output.path())) abort_fatal(kTempFileMessage);
+  const bool direct = target.kind == OutputTarget::Kind::Direct;
+  int fd = -1;
+  if (direct) {
+    fd = open_direct(target.path);
+    if (fd < 0)
+      abort_fatal("\n *** Error: Unable to write \"" + *run.options.output_name + "\" ***\n");
+  } else {
+    if (!files.database.create(directory_of(target.path), ".tmp")) abort_fatal(kTempFileMessage);
+    fd = files.database.take_fd();
+  }
+  FileSink database(fd);
+  const PcbResult result = write_pcb_database(plot, database, run.console, run.frame.window);
+  database.close();
+  plot.close();
+  files.output.remove();
+  if (!direct) replace_output(run.options, target, files.database);
+  return result.complete();
+}
 
 // The coordinate table of -N and the file it is written to.
 struct TableFile {
@@ -199,7 +234,9 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   // Intermediate files go beside the file they will replace; a device or
   // a pipe gets none beside it.
   const std::string dir = direct ? temporary_directory() : directory_of(target.path);
-  FileSink output(open_output(run.options, target, dir, files.output));
+  const bool pcb = run.options.pcb_output != 0;
+  FileSink output(pcb ? open_plot_step(dir, files.output)
+                      : open_output(run.options, target, dir, files.output));
   run.writer.attach(&output, run.options.sort != 0);
   if (run.options.sort || run.options.contour_mode != 0) {
     if (!input.is_regular()) spool_input(input, dir, files.spooled);
@@ -217,8 +254,10 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   // before the old output is given up.
   if (!run.console.listing_written())
     abort_fatal("\n *** Error: Unable to write the listing to standard output ***\n");
-  if (!direct) replace_output(run.options, target, files.output);
+  if (!pcb && !direct) replace_output(run.options, target, files.output);
   table.finish(run, files.table);
+  // Kadrs left out of a full database: the run reports them and fails.
+  if (pcb && !build_database(run, target, files)) throw RunAbort{"", kStatusFatal, false};
   finish(run);
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "devtools/plot_text.h"
+#include "output/pcb_database.h"
+#include "platform/file_io.h"
 #include "support/pass.h"
 #include "support/run_harness.h"
 
@@ -302,6 +304,49 @@ TEST(ContourRun, HatchingFillsEachColourAfterItsOutlines) {
   const std::string text = disassemble_plot(falling.output);
   EXPECT_NE(text.find("COLOR t=0 c=2\nLINE t=1 w=0 "), std::string::npos) << text;
   EXPECT_EQ(text.find("LINE t=0 w=0 0,99"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mox::test
+
+namespace mox::test {
+namespace {
+
+// The layer codes of a database's catalogue, in block order.
+std::vector<uint16_t> layer_codes(const std::vector<uint8_t>& db) {
+  constexpr size_t kCatalogue = 2238, kEntry = 16;
+  const size_t blocks = static_cast<size_t>(db[330] | db[331] << 8);  // count word at 10
+  std::vector<uint16_t> codes;
+  for (size_t i = 0; i < blocks; ++i) {
+    const size_t at = kCatalogue + kEntry * i + 6;
+    codes.push_back(static_cast<uint16_t>(db[at] | db[at + 1] << 8));
+  }
+  return codes;
+}
+
+// -F: the database is built from the processed plot, exactly as from the
+// plot a plain run writes; the labels and hatch lines of -N and -Z go to
+// the layers NUMBER and HATCH (colours 16 and 17).
+TEST(ContourRun, DatabaseRunsPutLabelsAndHatchingOnTheirLayers) {
+  ScratchDir dir;
+  dir.write_plot("in.plt",
+                 "WINDOW 0 0 1000 1000 0 1 0 0\nCOLOR c=3\n"
+                 "LINE 0,0 0,100 100,100 100,0 0,0\n");
+  ASSERT_EQ(run_mox({"in.plt", "plain.plt", "-J"}).status, 0);
+  ASSERT_EQ(run_mox({"in.plt", "db.pcp", "-J", "-F"}).status, 0);
+  InputFile plain;
+  ASSERT_TRUE(plain.open("plain.plt"));
+  MemorySink expected;
+  test::CapturedConsole quiet;
+  write_pcb_database(plain, expected, quiet.console(), Window{0, 0, 1000, 1000});
+  EXPECT_EQ(dir.read("db.pcp"), expected.data);
+  EXPECT_EQ(layer_codes(dir.read("db.pcp")), (std::vector<uint16_t>{0x0A02}));
+
+  ASSERT_EQ(run_mox({"in.plt", "marked.pcp", "-N", "-Z", "-F"}).status, 0);
+  EXPECT_EQ(layer_codes(dir.read("marked.pcp")),
+            (std::vector<uint16_t>{0x0A02, 0x0A0F, 0x0A10}));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"db.pcp", "in.plt", "marked.cot",
+                                                     "marked.pcp", "plain.plt"}));
 }
 
 }  // namespace

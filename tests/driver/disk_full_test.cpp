@@ -84,6 +84,29 @@ TEST(DiskFull, ShortWritesEndTheRunAndKeepTheOldOutput) {
   }
 }
 
+// With -F the plot is a step in a temporary file and the database a second
+// one: a disk that holds the plot but not the database keeps the old
+// output too.
+TEST(DiskFull, ADatabaseThatDoesNotFitKeepsTheOldOutput) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", big_plot(4000));
+  dir.write_text("out.plt", "old output");
+  const rlim_t plot_size = dir.read("in.plt").size();
+  ChildResult r = run_with_file_limit({"in.plt", "out.plt", "-F"}, plot_size + 500);
+  EXPECT_EQ(r.status, 255);
+  const std::string full = "\n\n *** Error: Disk FULL ***\n";
+  ASSERT_GE(r.err.size(), full.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - full.size()), full) << r.err;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.plt", "out.plt"}));
+  std::vector<uint8_t> old = dir.read("out.plt");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "old output");
+  // With room for both, the database replaces it.
+  ChildResult fits = run_with_file_limit({"in.plt", "out.plt", "-F"}, 10 * plot_size);
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.plt", "out.plt"}));
+  EXPECT_GT(dir.read("out.plt").size(), plot_size);
+}
+
 // The built program started as a shell starts it under `ulimit -f`: the
 // default action of SIGXFSZ, standard error a pipe (so fully buffered).
 ChildResult exec_with_file_limit(std::vector<std::string> args, rlim_t limit) {
