@@ -2,6 +2,7 @@
 //
 //   gen_plot OUT.plt MEGABYTES [flashes]
 //   gen_plot OUT.plt COUNT tracks
+//   gen_plot OUT.plt COUNT queue
 //
 // One WINDOW kadr of 30000 units square, then batches of kadrs of every
 // drawing type between COLOR kadrs: flashes, tracks, polygons and voids,
@@ -12,7 +13,10 @@
 // wide tracks of one colour instead, for the contour engine: 2 to 5 points
 // each, running between the pads of a 500-unit grid in steps along the
 // axes and the diagonals, so that many meet at their ends, cross and
-// overlap, as the tracks of a copper layer do.
+// overlap, as the tracks of a copper layer do.  With "queue", COUNT small
+// kadrs of one colour (flashes and two-point lines, 12 bytes each) spread
+// over the whole window, so that the pen-travel sort holds them all in one
+// queue.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -115,13 +119,27 @@ void write_track(PlotFile& plot, Walk& walk) {
   plot.kadr(mox::kadr::LINE, static_cast<uint16_t>(width << 8), points);
 }
 
+// One small kadr anywhere in the window: a flash, or a short line.
+void write_small_kadr(PlotFile& plot, Walk& walk, uint64_t i) {
+  const auto x = static_cast<int16_t>(walk.next() % 30001);
+  const auto y = static_cast<int16_t>(walk.next() % 30001);
+  const auto x2 = static_cast<int16_t>(std::min(30000, x + 40));
+  const auto y2 = static_cast<int16_t>(std::min(30000, y + 25));
+  if (i % 2 == 0)
+    plot.kadr(mox::kadr::FLSH, 0x000A, {x, y, x2, y});
+  else
+    plot.kadr(mox::kadr::LINE, 0x1400, {x, y, x2, y2});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool flashes_only = argc == 4 && std::string(argv[3]) == "flashes";
   const bool tracks = argc == 4 && std::string(argv[3]) == "tracks";
-  if (argc != 3 && !flashes_only && !tracks) {
-    std::fprintf(stderr, "usage: gen_plot OUT.plt MEGABYTES [flashes] | OUT.plt COUNT tracks\n");
+  const bool queue = argc == 4 && std::string(argv[3]) == "queue";
+  if (argc != 3 && !flashes_only && !tracks && !queue) {
+    std::fprintf(stderr,
+                 "usage: gen_plot OUT.plt MEGABYTES [flashes] | OUT.plt COUNT tracks|queue\n");
     return 1;
   }
   std::FILE* f = std::fopen(argv[1], "wb");
@@ -139,7 +157,11 @@ int main(int argc, char** argv) {
     plot.kadr(mox::kadr::COLOR, 1 << 8, {});
     for (uint64_t i = 0; i < target / 1000000u; ++i) write_track(plot, walk);
   }
-  for (uint16_t batch = 0; !tracks && plot.bytes() < target; ++batch) {
+  if (queue) {
+    plot.kadr(mox::kadr::COLOR, 1 << 8, {});
+    for (uint64_t i = 0; i < target / 1000000u; ++i) write_small_kadr(plot, walk, i);
+  }
+  for (uint16_t batch = 0; !tracks && !queue && plot.bytes() < target; ++batch) {
     const uint16_t colour = static_cast<uint16_t>(1 + batch % 6);
     if (flashes_only)
       write_flash_batch(plot, walk, colour);

@@ -1,4 +1,5 @@
 // arc_3_handler.cpp - the ARC_3 kadr: arcs by centre, start and end point.
+#include "geometry/geometry.h"
 #include "kadrs/arc_polyline.h"
 #include "kadrs/handlers.h"
 #include "plot/kadr_types.h"

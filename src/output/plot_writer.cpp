@@ -5,9 +5,19 @@
 // stopped, so the plotter travels less between them.
 #include "output/plot_writer.h"
 
+#include <algorithm>
 #include <new>
 
 namespace mox {
+namespace {
+
+// The nodes a queue may hold: each must have a slot of the index's 32 bits.
+constexpr size_t kMaxQueued = 0xFFFFFFF0u;
+
+// Queues of up to this many kadrs are scanned.
+constexpr size_t kScannedQueue = 32;
+
+}  // namespace
 
 void PlotWriter::write_sorted(const uint8_t* kadr, int32_t n, bool queue, Point entry,
                               Point exit) {
@@ -24,53 +34,77 @@ void PlotWriter::write_sorted(const uint8_t* kadr, int32_t n, bool queue, Point 
   if (kadr) output_->write(kadr, bytes);
 }
 
-// Either both the copy and its node are added, or neither.
+// Either both the copy and its node are added, or neither.  A queue whose
+// store or node count would pass what a node can address is full, as when
+// memory runs out.
 void PlotWriter::queue_kadr(const uint8_t* kadr, size_t bytes, Point entry, Point exit) {
-  const size_t at = store_.size();
-  queue_.push_back(SortNode{entry, exit, static_cast<uint32_t>(bytes), false, at});
-  try {
-    store_.insert(store_.end(), kadr, kadr + bytes);
-  } catch (const std::bad_alloc&) {
-    queue_.pop_back();
-    throw;
-  }
+  if (queue_.size() >= kMaxQueued) throw std::bad_alloc();
+  if (queue_.size() == queue_.capacity()) queue_.reserve(queue_.size() * 2 + 64);
+  const uint32_t at = store_.add(kadr, bytes, kWritten);
+  queue_.push_back(SortNode{entry, exit, at});  // within the capacity: cannot fail
   ++waiting_;
 }
 
-// The earliest node whose entry point is nearest to the pen; a node the
-// pen already stands on ends the scan.
-size_t PlotWriter::nearest_node() const {
-  size_t best = queue_.size();
-  uint16_t best_distance = 0xFFFF;
-  for (size_t i = 0; i < queue_.size(); ++i) {
-    const SortNode& node = queue_[i];
-    if (node.written) continue;
-    uint16_t d = manhattan(sub16(node.entry.x, pen_.x), sub16(node.entry.y, pen_.y));
-    if (best == queue_.size() || d < best_distance) {
-      best = i;
-      best_distance = d;
-    }
-    if (d == 0) break;
-  }
-  return best;
+void PlotWriter::write_node(const SortNode& node) {
+  size_t bytes = 0;
+  const uint8_t* kadr = store_.kadr(node.at, bytes);
+  pen_ = node.exit;
+  output_->write(kadr, bytes);
 }
 
 // Written nodes are dropped once they outnumber the waiting ones, so a scan
 // never passes more than twice the nodes still waiting.
 void PlotWriter::drop_written_nodes() {
   if (queue_.size() - waiting_ <= waiting_) return;
-  std::erase_if(queue_, [](const SortNode& node) { return node.written; });
+  std::erase_if(queue_, [](const SortNode& node) { return node.at == kWritten; });
+}
+
+// Each kadr is written one choice late: its copy, somewhere in the store,
+// is fetched into the cache while the next one is being chosen.
+void PlotWriter::flush_by_index() {
+  Point pen = pen_;
+  SortNode chosen{};
+  bool holding = false;
+  while (index_.waiting() > 0) {
+    const SortNode node = index_.take_nearest(pen);
+    pen = node.exit;
+    __builtin_prefetch(store_.record(node.at));
+    if (holding) write_node(chosen);
+    chosen = node;
+    holding = true;
+  }
+  if (holding) write_node(chosen);
+  waiting_ = 0;
+}
+
+// The queue without its index: a short one, or when there is no room.
+void PlotWriter::flush_by_scan() {
+  while (waiting_ > 0) {
+    SortNode& node = queue_[nearest_by_scan(queue_, pen_)];
+    write_node(node);
+    node.at = kWritten;
+    --waiting_;
+    drop_written_nodes();
+  }
 }
 
 void PlotWriter::flush_sort_queue() {
   console_.message("   Sorting ...");
-  while (waiting_ > 0) {
-    SortNode& node = queue_[nearest_node()];
-    pen_ = node.exit;
-    output_->write(store_.data() + node.at, node.bytes);
-    node.written = true;
-    --waiting_;
-    drop_written_nodes();
+  if (waiting_ > 0) {
+    // A short queue is scanned: its grid would cost more than it saves.
+    bool indexed = waiting_ > kScannedQueue;
+    if (indexed) {
+      try {
+        index_.build(queue_);
+      } catch (const std::bad_alloc&) {
+        indexed = false;  // no room for the grid
+      }
+    }
+    if (indexed) {
+      flush_by_index();
+    } else {
+      flush_by_scan();
+    }
   }
   queue_.clear();
   store_.clear();

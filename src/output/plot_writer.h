@@ -7,22 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/geometry.h"
+#include "output/kadr_store.h"
+#include "output/sort_index.h"
 #include "platform/console.h"
 #include "platform/file_io.h"
 #include "plot/kadr.h"
 
 namespace mox {
-
-// One queued kadr: the points by which the sort chains it, and where its
-// copy lies in the queue's store.
-struct SortNode {
-  Point entry;
-  Point exit;
-  uint32_t bytes;  // type word, attribute word, payload
-  bool written;    // left in place until the queue is compacted
-  size_t at;       // offset of the copy in the store
-};
 
 class PlotWriter {
  public:
@@ -79,7 +70,9 @@ class PlotWriter {
   void write_sorted(const uint8_t* kadr, int32_t n, bool queue, Point entry, Point exit);
   void queue_kadr(const uint8_t* kadr, size_t bytes, Point entry, Point exit);
   void flush_sort_queue();
-  size_t nearest_node() const;
+  void flush_by_index();
+  void flush_by_scan();
+  void write_node(const SortNode& node);
   void drop_written_nodes();
 
   Console& console_;
@@ -87,11 +80,12 @@ class PlotWriter {
   bool sort_ = false;
   const uint8_t* pending_ = nullptr;  // the run of pass_through() bytes not yet written
   const uint8_t* pending_end_ = nullptr;
-  // The queue in arrival order, in one array so the scans of a long batch
-  // stay fast; the kadr copies lie one after another in the store.
+  // The queue in arrival order (the index reorders it while it empties);
+  // each kadr copy lies in the store behind its length, one after another.
   std::vector<SortNode> queue_;
-  std::vector<uint8_t> store_;
+  KadrStore store_;
   size_t waiting_ = 0;  // nodes not yet written
+  SortIndex index_;
   Point pen_{0, 0};
 };
 

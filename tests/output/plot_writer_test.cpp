@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "plot/kadr_types.h"
 #include "support/run_harness.h"
 
@@ -93,6 +95,59 @@ TEST(PlotWriter, BarriersEmptyTheQueueAndKeepThePenForTheNextBatch) {
   // The second batch starts from (20, 0), where the pen stopped.
   EXPECT_EQ(f.order(), (std::vector<int16_t>{20, -1, 30, 10}));
   EXPECT_EQ(f.cc.err(), "   Sorting ...\r              \r   Sorting ...\r              \r");
+}
+
+// A queued kadr named by its arrival number, whatever its points.
+std::vector<uint8_t> numbered(uint32_t number) {
+  std::vector<uint8_t> k(8);
+  store_u16(k.data(), kadr::FLSH);
+  store_u16(k.data() + 4, static_cast<uint16_t>(number));
+  store_u16(k.data() + 6, static_cast<uint16_t>(number >> 16));
+  return k;
+}
+
+TEST(PlotWriter, SortedBatchesBetweenBarriersFollowTheScan) {
+  // Random batches on a coarse grid and across the 16-bit wrap, some of
+  // them emptied by a barrier after one kadr or none; the pen carries over.
+  std::mt19937 rng(7u);
+  for (int round = 0; round < 40; ++round) {
+    Fixture f(true);
+    std::vector<uint8_t> expected;
+    std::vector<SortNode> batch;
+    Point pen{0, 0};
+    auto write_batch = [&] {
+      for (size_t left = batch.size(); left > 0; --left) {
+        SortNode& node = batch[nearest_by_scan(batch, pen)];
+        const std::vector<uint8_t> k = numbered(node.at);
+        expected.insert(expected.end(), k.begin(), k.end());
+        pen = node.exit;
+        node.at = kWritten;
+      }
+      batch.clear();
+    };
+    auto point = [&] {
+      if (round % 2) return Point{static_cast<int16_t>(500 * (rng() % 5)), static_cast<int16_t>(500 * (rng() % 5))};
+      return Point{static_cast<int16_t>(rng()), static_cast<int16_t>(rng())};
+    };
+    for (uint32_t number = 0; number < 600; ++number) {
+      if (rng() % 40 == 0) {
+        // A barrier (a COLOR or WINDOW kadr, say), written after the queue.
+        write_batch();
+        const std::vector<uint8_t> k = flash(-1, -1);
+        expected.insert(expected.end(), k.begin(), k.end());
+        f.writer.write_kadr(k.data(), 2, false);
+        continue;
+      }
+      const Point entry = point();
+      const Point exit = rng() % 2 ? entry : point();
+      batch.push_back(SortNode{entry, exit, number});
+      f.writer.write_kadr(numbered(number).data(), 2, true, entry, exit);
+    }
+    write_batch();
+    f.writer.flush();
+    ASSERT_EQ(f.sink.data, expected) << "round " << round;
+    EXPECT_EQ(f.writer.pen(), pen);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+// sort_index.cpp - the grid of the pen-travel sort and its ring search.
+#include "output/sort_index.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <new>
+
+#include "base/word16.h"
+#include "geometry/geometry.h"
+
+namespace mox {
+namespace {
+
+// Entry points in the order the cells keep them: x, then y.
+bool point_before(Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+
+bool node_before(const SortNode& a, const SortNode& b) {
+  if (a.entry != b.entry) return point_before(a.entry, b.entry);
+  return a.at < b.at;
+}
+
+// A written node keeps, where its exit point was, the slot from which the
+// search for the next waiting node goes on.
+uint32_t skip_link(const SortNode& node) { return std::bit_cast<uint32_t>(node.exit); }
+void set_skip_link(SortNode& node, uint32_t slot) { node.exit = std::bit_cast<Point>(slot); }
+
+// Offset of a coordinate from the grid's origin, round the 16-bit range.
+uint32_t offset16(int16_t v, int16_t origin) { return static_cast<uint16_t>(sub16(v, origin)); }
+
+// Distance round the 16-bit range from u to the nearest unit of the span of
+// 2^shift units that starts at lo (both offsets from the origin).
+uint32_t axis_gap(uint32_t u, uint32_t lo, int32_t shift) {
+  const uint32_t hi = lo + (uint32_t{1} << shift) - 1;
+  if (u >= lo && u <= hi) return 0;
+  return std::min((lo - u) & 0xFFFFu, (u - hi) & 0xFFFFu);
+}
+
+// Cells a grid may have for `points` distinct entry points: about one for
+// every two, so a cell holds a few and the grid adds little to the queue.
+uint64_t cell_budget(size_t points) { return std::max<uint64_t>(1, points / 2); }
+
+// A grid of cells of 2^shift units over the spans.  A grid of at least
+// 8 x 8 cells keeps them tile by tile (8 x 8 cells, row by row within a tile),
+// so that the cells round the pen lie close together in memory.
+struct GridShape {
+  int32_t columns;
+  int32_t rows;
+  bool tiled;
+  int32_t tiles_across;
+  size_t cells;  // with the tiles' padding
+};
+
+GridShape shape_of(uint32_t span_x, uint32_t span_y, int32_t shift) {
+  GridShape g{};
+  g.columns = static_cast<int32_t>(span_x >> shift) + 1;
+  g.rows = static_cast<int32_t>(span_y >> shift) + 1;
+  g.tiled = g.columns >= 8 && g.rows >= 8;
+  g.tiles_across = (g.columns + 7) / 8;
+  const size_t tiles_down = static_cast<size_t>((g.rows + 7) / 8);
+  g.cells = g.tiled ? static_cast<size_t>(g.tiles_across) * tiles_down * 64
+                    : static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows);
+  return g;
+}
+
+// The finest cells whose grid stays within the budget (cells of 2^16 units
+// always do: one cell).
+int32_t choose_shift(uint32_t span_x, uint32_t span_y, uint64_t budget) {
+  int32_t shift = 0;
+  while (shift < 16 && shape_of(span_x, span_y, shift).cells > budget) ++shift;
+  return shift;
+}
+
+}  // namespace
+
+size_t nearest_by_scan(std::span<const SortNode> nodes, Point pen) {
+  size_t best = nodes.size();
+  uint16_t best_distance = 0xFFFF;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const SortNode& node = nodes[i];
+    if (node.at == kWritten) continue;
+    const uint16_t d = manhattan(sub16(node.entry.x, pen.x), sub16(node.entry.y, pen.y));
+    if (best == nodes.size() || d < best_distance) {
+      best = i;
+      best_distance = d;
+    }
+    if (d == 0) break;
+  }
+  return best;
+}
+
+void SortIndex::build(std::vector<SortNode>& nodes) {
+  // Room for every later layout up front, so laying the grid out again
+  // as the queue thins never needs memory.
+  const uint64_t budget = cell_budget(nodes.size());
+  cell_start_.clear();
+  fill_.clear();
+  cell_start_.reserve(budget + 1);
+  fill_.reserve(budget);
+  nodes_ = &nodes;
+  lay_out();
+}
+
+// Lays the grid out over the nodes still waiting.
+void SortIndex::lay_out() {
+  std::vector<SortNode>& nodes = *nodes_;
+  std::erase_if(nodes, [](const SortNode& node) { return node.at == kWritten; });
+  waiting_ = indexed_ = nodes.size();
+  if (nodes.empty()) return;
+  int32_t x_min = nodes[0].entry.x, x_max = x_min, y_min = nodes[0].entry.y, y_max = y_min;
+  for (const SortNode& node : nodes) {
+    x_min = std::min<int32_t>(x_min, node.entry.x);
+    x_max = std::max<int32_t>(x_max, node.entry.x);
+    y_min = std::min<int32_t>(y_min, node.entry.y);
+    y_max = std::max<int32_t>(y_max, node.entry.y);
+  }
+  origin_ = Point{static_cast<int16_t>(x_min), static_cast<int16_t>(y_min)};
+  const auto span_x = static_cast<uint32_t>(x_max - x_min);
+  const auto span_y = static_cast<uint32_t>(y_max - y_min);
+  set_shift(choose_shift(span_x, span_y, cell_budget(nodes.size())), span_x, span_y);
+  sort_into_cells();
+  // Many kadrs may start at one point; cells are sized by distinct points.
+  size_t points = 1;
+  for (size_t i = 1; i < nodes.size(); ++i) points += nodes[i].entry != nodes[i - 1].entry;
+  const int32_t coarser = choose_shift(span_x, span_y, cell_budget(points));
+  if (coarser != shift_) {
+    set_shift(coarser, span_x, span_y);
+    sort_into_cells();
+  }
+}
+
+void SortIndex::set_shift(int32_t shift, uint32_t span_x, uint32_t span_y) {
+  const GridShape g = shape_of(span_x, span_y, shift);
+  shift_ = shift;
+  columns_ = g.columns;
+  rows_ = g.rows;
+  tiled_ = g.tiled;
+  tiles_across_ = g.tiles_across;
+  cells_ = g.cells;
+}
+
+size_t SortIndex::cell_at(int32_t column, int32_t row) const {
+  if (!tiled_) return static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
+  const size_t tile = static_cast<size_t>(row / 8) * static_cast<size_t>(tiles_across_) +
+                      static_cast<size_t>(column / 8);
+  return tile * 64 + static_cast<size_t>(row % 8) * 8 + static_cast<size_t>(column % 8);
+}
+
+size_t SortIndex::cell_of(Point p) const {
+  return cell_at(static_cast<int32_t>(offset16(p.x, origin_.x) >> shift_),
+                 static_cast<int32_t>(offset16(p.y, origin_.y) >> shift_));
+}
+
+// Counts the nodes of each cell and moves every node into its cell in
+// place, along the cycles of the permutation: first into its band of
+// neighbouring cells (few enough that the moves stay in the caches), then
+// into its cell within the band.  Then puts each cell in the order of its
+// points and arrival.
+void SortIndex::sort_into_cells() {
+  std::vector<SortNode>& nodes = *nodes_;
+  const size_t cells = cells_;
+  cell_start_.assign(cells + 1, 0);
+  for (const SortNode& node : nodes) ++cell_start_[cell_of(node.entry) + 1];
+  for (size_t c = 0; c < cells; ++c) cell_start_[c + 1] += cell_start_[c];
+
+  int32_t band_shift = 0;
+  while ((cells >> band_shift) >= kBands) ++band_shift;
+  const size_t bands = (cells >> band_shift) + 1;
+  std::array<uint32_t, kBands> band_end;  // only the first `bands` are used
+  std::array<uint32_t, kBands> band_fill;
+  for (size_t b = 0; b < bands; ++b) {
+    band_fill[b] = cell_start_[b << band_shift];
+    band_end[b] = cell_start_[std::min(cells, (b + 1) << band_shift)];
+  }
+  auto band_of = [&](const SortNode& node) {
+    return cell_of(node.entry) >> band_shift;
+  };
+  for (size_t b = 0; b < bands; ++b) {
+    while (band_fill[b] < band_end[b]) {
+      SortNode node = nodes[band_fill[b]];
+      size_t home = band_of(node);
+      while (home != b) {
+        std::swap(node, nodes[band_fill[home]++]);
+        home = band_of(node);
+      }
+      nodes[band_fill[b]++] = node;
+    }
+  }
+
+  fill_.assign(cell_start_.begin(), cell_start_.end() - 1);
+  for (size_t c = 0; c < cells; ++c) {
+    while (fill_[c] < cell_start_[c + 1]) {
+      SortNode node = nodes[fill_[c]];
+      size_t home = cell_of(node.entry);
+      while (home != c) {
+        std::swap(node, nodes[fill_[home]++]);
+        home = cell_of(node.entry);
+      }
+      nodes[fill_[c]++] = node;
+    }
+  }
+  for (size_t c = 0; c < cells; ++c) {
+    if (cell_start_[c + 1] - cell_start_[c] > 1)
+      std::sort(nodes.begin() + cell_start_[c], nodes.begin() + cell_start_[c + 1], node_before);
+  }
+}
+
+// The first waiting node at slot s or after it; written nodes are passed by
+// their skip links, which are shortened on the way (path halving).
+SortIndex::Slot SortIndex::first_waiting(Slot s) {
+  std::vector<SortNode>& nodes = *nodes_;
+  const auto end = static_cast<Slot>(nodes.size());
+  while (s < end && nodes[s].at == kWritten) {
+    Slot next = skip_link(nodes[s]);
+    if (next < end && nodes[next].at == kWritten) {
+      next = skip_link(nodes[next]);
+      set_skip_link(nodes[s], next);
+    }
+    s = next;
+  }
+  return s;
+}
+
+// The earliest waiting node whose entry point is p, or kNone.  The nodes of
+// one point are written earliest first, so the written ones lead its run.
+SortIndex::Slot SortIndex::head_at(Point p) {
+  const uint32_t u = offset16(p.x, origin_.x), v = offset16(p.y, origin_.y);
+  if (static_cast<int32_t>(u >> shift_) >= columns_ || static_cast<int32_t>(v >> shift_) >= rows_)
+    return kNone;
+  std::vector<SortNode>& nodes = *nodes_;
+  const size_t cell = cell_of(p);
+  const Slot end = cell_start_[cell + 1];
+  const auto first = std::lower_bound(
+      nodes.begin() + cell_start_[cell], nodes.begin() + end, p,
+      [](const SortNode& node, Point q) { return point_before(node.entry, q); });
+  const Slot s = first_waiting(static_cast<Slot>(first - nodes.begin()));
+  return s < end && nodes[s].entry == p ? s : kNone;
+}
+
+// Weighs the first waiting node of each point in the cell.
+void SortIndex::scan_cell(size_t cell, Point pen, Best& best) {
+  std::vector<SortNode>& nodes = *nodes_;
+  const Slot end = cell_start_[cell + 1];
+  Slot s = first_waiting(cell_start_[cell]);
+  while (s < end) {
+    const SortNode& node = nodes[s];
+    const uint32_t d = manhattan(sub16(node.entry.x, pen.x), sub16(node.entry.y, pen.y));
+    if (d < best.distance || (d == best.distance && node.at < best.at)) best = Best{s, d, node.at};
+    // The other nodes of this point came later: they never win here.
+    Slot next = s + 1;
+    if (next < end && nodes[next].entry == node.entry) {
+      next = static_cast<Slot>(
+          std::upper_bound(nodes.begin() + next, nodes.begin() + end, node.entry,
+                           [](Point q, const SortNode& n) { return point_before(q, n.entry); }) -
+          nodes.begin());
+    }
+    if (next >= end) break;
+    s = nodes[next].at != kWritten ? next : first_waiting(next);
+  }
+}
+
+SortNode SortIndex::take_nearest(Point pen) {
+  // Distance 0: a node at the pen, or at the one point whose wrapped sum is
+  // 65536 (half the range away on both axes); the earlier of the two.
+  // Without a node at the far point the rings find those at the pen.
+  const Slot across = head_at(Point{add16(pen.x, INT16_MIN), add16(pen.y, INT16_MIN)});
+  if (across != kNone) {
+    const Slot here = head_at(pen);
+    return take(here != kNone && (*nodes_)[here].at < (*nodes_)[across].at ? here : across);
+  }
+
+  // Every other distance is the torus's Manhattan distance: search the cells
+  // in growing rings of cell offsets |a| + |b| = r round the pen's cell.  A
+  // cell a columns away is at least (|a| - 1) cells and 1 unit off, so ring r
+  // holds nothing nearer than (r - 2) cells and 2 units.
+  Best best;
+  const uint32_t u = offset16(pen.x, origin_.x), v = offset16(pen.y, origin_.y);
+  const auto torus = static_cast<int32_t>(uint32_t{0x10000} >> shift_);  // cells round the range
+  const int32_t mask = torus - 1;
+  const int32_t back = (torus - 1) / 2, ahead = torus / 2;  // offsets that name each cell once
+  const auto pen_column = static_cast<int32_t>(u >> shift_);
+  const auto pen_row = static_cast<int32_t>(v >> shift_);
+  const int64_t cell_size = int64_t{1} << shift_;
+  auto gap_to_grid = [torus](int32_t at, int32_t count) {
+    return at < count ? 0 : std::min(at - (count - 1), torus - at);
+  };
+  const int32_t first_ring = gap_to_grid(pen_column, columns_) + gap_to_grid(pen_row, rows_);
+  for (int32_t r = first_ring; r <= 2 * ahead; ++r) {
+    const int64_t bound = r < 2 ? r : (r - 2) * cell_size + 2;
+    if (bound > best.distance) break;
+    for (int32_t a = std::max(-r, -back); a <= std::min(r, ahead); ++a) {
+      const int32_t column = (pen_column + a) & mask;
+      if (column >= columns_) {
+        // Skip the empty columns up to column 0 (or past the last offset).
+        a += torus - column - 1;
+        continue;
+      }
+      const uint32_t dx = axis_gap(u, static_cast<uint32_t>(column) << shift_, shift_);
+      if (dx > best.distance) continue;
+      const int32_t b = r - (a < 0 ? -a : a);
+      for (int32_t side = 0; side < (b == 0 ? 1 : 2); ++side) {
+        const int32_t offset = side == 0 ? b : -b;
+        if (offset > ahead || offset < -back) continue;
+        const int32_t row = (pen_row + offset) & mask;
+        if (row >= rows_) continue;
+        if (dx + axis_gap(v, static_cast<uint32_t>(row) << shift_, shift_) > best.distance)
+          continue;
+        scan_cell(cell_at(column, row), pen, best);
+      }
+    }
+  }
+  return take(best.slot);
+}
+
+SortNode SortIndex::take(Slot s) {
+  std::vector<SortNode>& nodes = *nodes_;
+  const SortNode taken = nodes[s];
+  nodes[s].at = kWritten;
+  set_skip_link(nodes[s], s + 1);
+  --waiting_;
+  if (waiting_ == 0) {
+    cell_start_ = {};
+    fill_ = {};
+  } else if (indexed_ >= kRelayoutFloor && waiting_ * 2 <= indexed_) {
+    // Half the grid is spent: a tighter grid keeps the rings short.
+    lay_out();
+  }
+  return taken;
+}
+
+}  // namespace mox

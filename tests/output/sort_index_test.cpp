@@ -1,0 +1,215 @@
+// sort_index_test.cpp - the grid search of the pen-travel sort against the
+// scan it replaces, on queues full of ties and across the 16-bit wrap.
+#include "output/sort_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace mox::test {
+namespace {
+
+// One queued kadr: entry point, exit point.  Arrival order is the order of
+// the list.
+struct Queued {
+  Point entry;
+  Point exit;
+};
+
+std::vector<SortNode> nodes_of(const std::vector<Queued>& queue) {
+  std::vector<SortNode> nodes;
+  for (size_t i = 0; i < queue.size(); ++i)
+    nodes.push_back(SortNode{queue[i].entry, queue[i].exit, static_cast<uint32_t>(i)});
+  return nodes;
+}
+
+// Arrival numbers in the order the scan writes the queue, from `pen`.
+std::vector<uint32_t> scan_order(const std::vector<Queued>& queue, Point pen) {
+  std::vector<SortNode> nodes = nodes_of(queue);
+  std::vector<uint32_t> order;
+  for (size_t left = nodes.size(); left > 0; --left) {
+    SortNode& node = nodes[nearest_by_scan(nodes, pen)];
+    order.push_back(node.at);
+    pen = node.exit;
+    node.at = kWritten;
+  }
+  return order;
+}
+
+// The same through the index.
+std::vector<uint32_t> index_order(const std::vector<Queued>& queue, Point pen) {
+  std::vector<SortNode> nodes = nodes_of(queue);
+  SortIndex index;
+  index.build(nodes);
+  std::vector<uint32_t> order;
+  while (index.waiting() > 0) {
+    const SortNode node = index.take_nearest(pen);
+    order.push_back(node.at);
+    pen = node.exit;
+  }
+  return order;
+}
+
+// Queues whose choices the rules fix by hand, on both sides of the point
+// where the wrapped distance parts from the true one.
+struct HandCase {
+  const char* name;
+  Point pen;
+  std::vector<Point> entries;  // each kadr ends where it starts
+  std::vector<uint32_t> order;
+};
+
+class SortIndexByHand : public ::testing::TestWithParam<HandCase> {};
+
+TEST_P(SortIndexByHand, GivesTheRulesOrder) {
+  const HandCase& c = GetParam();
+  std::vector<Queued> queue;
+  for (Point p : c.entries) queue.push_back(Queued{p, p});
+  EXPECT_EQ(scan_order(queue, c.pen), c.order);
+  EXPECT_EQ(index_order(queue, c.pen), c.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortIndexByHand,
+    ::testing::Values(
+        HandCase{"OnePoint", {5, 5}, {{-300, 12}}, {0}},
+        HandCase{"NearestFirst", {0, 0}, {{100, 0}, {10, 0}, {50, 0}}, {1, 2, 0}},
+        HandCase{"TiesInArrivalOrder", {0, 0}, {{0, 7}, {7, 0}, {-7, 0}, {0, -7}}, {0, 1, 2, 3}},
+        // 32767 and 32766 away: no difference wraps, the true order.
+        HandCase{"SpanOf32767", {-16384, 0}, {{16383, 0}, {-16384, 32766}}, {1, 0}},
+        // 32768 away measures 32768 (the magnitude of -32768).
+        HandCase{"SpanOf32768", {0, 0}, {{30000, 3000}, {-32768, 0}}, {1, 0}},
+        // 32769 away in x wraps to 32767, nearer than the 32768 in y.
+        HandCase{"SpanOf32769Wraps", {-16385, 0}, {{-16385, -32768}, {16384, 0}}, {1, 0}},
+        HandCase{"ShorterRoundTheWrap", {32000, 0}, {{0, 0}, {-32000, 0}}, {1, 0}},
+        // Half the range away on both axes the sum wraps to 0: first.
+        HandCase{"HalfRangeOnBothAxes", {0, 0}, {{100, 0}, {-32768, -32768}}, {1, 0}},
+        HandCase{"HalfRangeBeforeThePensPoint", {10, 10}, {{-32758, -32758}, {10, 10}}, {0, 1}},
+        HandCase{"ThePensPointBeforeHalfRange", {10, 10}, {{10, 10}, {-32758, -32758}}, {0, 1}},
+        HandCase{"LargestSumStaysLargest", {0, 0}, {{-32768, -32767}, {32767, 32767}}, {1, 0}}),
+    [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.name); });
+
+// Random queues of one kind of layout.
+struct Layout {
+  const char* name;
+  Point (*point)(std::mt19937&);
+  uint32_t max_nodes;
+};
+
+int16_t any16(std::mt19937& rng) { return static_cast<int16_t>(rng() & 0xFFFF); }
+int16_t pick(std::mt19937& rng, std::initializer_list<int16_t> values) {
+  return values.begin()[rng() % values.size()];
+}
+
+const Layout kLayouts[] = {
+    {"CoarseGrid",
+     [](std::mt19937& rng) {
+       return Point{static_cast<int16_t>(1000 * (rng() % 6)),
+                    static_cast<int16_t>(1000 * (rng() % 6))};
+     },
+     300},
+    {"FewPoints",
+     [](std::mt19937& rng) {
+       static constexpr Point kPoints[] = {{0, 0}, {3, 4}, {-7, 0}, {0, 7}, {-32768, 32767}};
+       return kPoints[rng() % 5];
+     },
+     300},
+    {"Board",
+     [](std::mt19937& rng) {
+       return Point{static_cast<int16_t>(rng() % 30001), static_cast<int16_t>(rng() % 30001)};
+     },
+     600},
+    {"FullRange", [](std::mt19937& rng) { return Point{any16(rng), any16(rng)}; }, 400},
+    {"AcrossTheWrap",
+     [](std::mt19937& rng) {
+       auto edge = [&] {
+         const auto d = static_cast<int16_t>(rng() % 300);
+         return rng() % 2 ? static_cast<int16_t>(32767 - d) : static_cast<int16_t>(-32768 + d);
+       };
+       return Point{edge(), edge()};
+     },
+     300},
+    {"HalfRangeApart",
+     [](std::mt19937& rng) {
+       const auto x = static_cast<int16_t>(10 * (rng() % 4)), y = static_cast<int16_t>(10 * (rng() % 4));
+       return rng() % 2 ? Point{x, y}
+                        : Point{static_cast<int16_t>(x - 32768), static_cast<int16_t>(y - 32768)};
+     },
+     300},
+    {"BoundarySpans",
+     [](std::mt19937& rng) {
+       return Point{pick(rng, {-16385, -16384, 0, 16383, 16384, 16385}),
+                    pick(rng, {-16385, -16384, 0, 16383, 16384, 16385})};
+     },
+     300},
+    {"Clustered",
+     [](std::mt19937& rng) {
+       // Most points in a tiny corner, a few spread far out.
+       if (rng() % 8)
+         return Point{static_cast<int16_t>(rng() % 20), static_cast<int16_t>(rng() % 20)};
+       return Point{static_cast<int16_t>(rng() % 30001), static_cast<int16_t>(-(rng() % 30001))};
+     },
+     500},
+};
+
+class SortIndexAgainstScan : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(SortIndexAgainstScan, ChoosesAsTheScanDoes) {
+  const Layout& layout = GetParam();
+  std::mt19937 rng(20240611u + layout.max_nodes);
+  for (int round = 0; round < 200; ++round) {
+    // Small queues (one point included) as often as large ones.
+    const uint32_t n = round % 5 == 0 ? 1 + rng() % 4 : 1 + rng() % layout.max_nodes;
+    std::vector<Queued> queue;
+    for (uint32_t i = 0; i < n; ++i) {
+      const Point entry = layout.point(rng);
+      Queued q{entry, entry};
+      switch (rng() % 3) {
+        case 0: break;                                                // a flash
+        case 1: q.exit = layout.point(rng); break;                    // a line
+        case 2: if (i > 0) q.exit = queue[rng() % i].entry; break;    // ends on a queued point
+      }
+      queue.push_back(q);
+    }
+    // The pen from the origin, from a point of the layout, on a queued point,
+    // or just below and left of every queued point (round the wrap from the
+    // far side of the queue).
+    Point pen{0, 0};
+    if (round % 4 == 1) pen = layout.point(rng);
+    if (round % 4 == 2) pen = queue[rng() % n].entry;
+    if (round % 4 == 3) {
+      pen = queue[0].entry;
+      for (const Queued& q : queue) pen = Point{std::min(pen.x, q.entry.x), std::min(pen.y, q.entry.y)};
+      pen = Point{static_cast<int16_t>(pen.x - 1 - rng() % 40), static_cast<int16_t>(pen.y - 1 - rng() % 40)};
+    }
+    ASSERT_EQ(index_order(queue, pen), scan_order(queue, pen))
+        << layout.name << " round " << round << ", " << n << " kadrs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SortIndexAgainstScan, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(SortIndex, AnEmptyQueueHasNothingWaiting) {
+  std::vector<SortNode> nodes;
+  SortIndex index;
+  index.build(nodes);
+  EXPECT_EQ(index.waiting(), 0u);
+}
+
+TEST(SortIndex, ManyKadrsOnOnePointLeaveInArrivalOrder) {
+  // Thousands of ties in one cell: each is taken once, earliest first, while
+  // a second point waits a unit away.
+  std::vector<Queued> queue;
+  for (int i = 0; i < 3000; ++i) queue.push_back(Queued{{7, 7}, {i % 2 ? int16_t{8} : int16_t{7}, 7}});
+  queue.push_back(Queued{{8, 7}, {8, 7}});
+  EXPECT_EQ(index_order(queue, {7, 7}), scan_order(queue, {7, 7}));
+}
+
+}  // namespace
+}  // namespace mox::test
