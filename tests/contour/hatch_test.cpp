@@ -29,27 +29,8 @@ inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", 
 namespace {
 
 using test::Points;
+using test::write_entry;
 
-// Writes the points as one entry at the cursor, exactly as given, with
-// the bounds of its points.
-void write_entry(ContourStore& store, const Points& points) {
-  const size_t at = store.cursor;
-  make_room(store, at + kEntryHeaderWords + points.size());
-  Entry e = entry_at(store, at);
-  e.x[0] = static_cast<int16_t>(points.size());
-  e.y[0] = 0;
-  e.x[1] = e.x[2] = points[0].x;
-  e.y[1] = e.y[2] = points[0].y;
-  for (size_t i = 0; i < points.size(); ++i) {
-    e.xs()[i] = points[i].x;
-    e.ys()[i] = points[i].y;
-    e.x[1] = std::min(e.x[1], points[i].x);
-    e.x[2] = std::max(e.x[2], points[i].x);
-    e.y[1] = std::min(e.y[1], points[i].y);
-    e.y[2] = std::max(e.y[2], points[i].y);
-  }
-  store.cursor = at + e.words();
-}
 
 // More strokes than any drawing of these tests has.
 constexpr size_t kMostStrokes = 10000;

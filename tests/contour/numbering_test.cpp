@@ -15,20 +15,8 @@ namespace mox {
 namespace {
 
 using test::Points;
+using test::write_entry;
 
-// Writes the points as one entry at the cursor, exactly as given.
-void write_entry(ContourStore& store, const Points& points) {
-  const size_t at = store.cursor;
-  make_room(store, at + kEntryHeaderWords + points.size());
-  Entry e = entry_at(store, at);
-  e.x[0] = static_cast<int16_t>(points.size());
-  e.y[0] = 0;
-  for (size_t i = 0; i < points.size(); ++i) {
-    e.xs()[i] = points[i].x;
-    e.ys()[i] = points[i].y;
-  }
-  store.cursor = at + e.words();
-}
 
 // Everything numbering hands on, as text: "colour 2", "text x,y style
 // justification 'string'", and the table rows "row d v x,y".

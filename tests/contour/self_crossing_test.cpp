@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace mox {
 namespace {
@@ -21,14 +22,8 @@ class CentreLineMeets : public testing::TestWithParam<MeetCase> {};
 
 TEST_P(CentreLineMeets, ItselfOnlyWhereItCrossesOrTouches) {
   ContourStore raw;
-  make_room(raw, kEntryHeaderWords + GetParam().loop.size());
-  Entry e = entry_at(raw, 0);
-  e.x[0] = static_cast<int16_t>(GetParam().loop.size());
-  for (size_t i = 0; i < GetParam().loop.size(); ++i) {
-    e.xs()[i] = GetParam().loop[i].x;
-    e.ys()[i] = GetParam().loop[i].y;
-  }
-  EXPECT_EQ(centre_line_meets_itself(e), GetParam().meets);
+  test::write_entry(raw, GetParam().loop);
+  EXPECT_EQ(centre_line_meets_itself(entry_at(std::as_const(raw), 0)), GetParam().meets);
 }
 
 const MeetCase kMeetCases[] = {

@@ -33,32 +33,10 @@ using test::collect_points;
 using test::Points;
 using test::points_of;
 
-// Writes the points at the cursor as an entry of exactly this shape (no
-// orientation, no normalisation), with the bounds of its points.
-void put_entry(ContourStore& store, const Points& points, int16_t width = 0) {
-  const size_t at = store.cursor;
-  make_room(store, at + kEntryHeaderWords + points.size());
-  Entry e = entry_at(store, at);
-  e.x[0] = static_cast<int16_t>(points.size());
-  e.y[0] = width;
-  const auto [x_lo, x_hi] = std::minmax_element(
-      points.begin(), points.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
-  const auto [y_lo, y_hi] = std::minmax_element(
-      points.begin(), points.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
-  e.x[1] = x_lo->x;
-  e.x[2] = x_hi->x;
-  e.y[1] = y_lo->y;
-  e.y[2] = y_hi->y;
-  for (size_t i = 0; i < points.size(); ++i) {
-    e.xs()[i] = points[i].x;
-    e.ys()[i] = points[i].y;
-  }
-  store.cursor = at + kEntryHeaderWords + points.size();
-}
 
 ContourStore store_of(const std::vector<Points>& entries) {
   ContourStore store;
-  for (const Points& p : entries) put_entry(store, p);
+  for (const Points& p : entries) test::write_entry(store, p);
   return store;
 }
 
@@ -217,7 +195,7 @@ class ShadeThinning : public testing::TestWithParam<ThinCase> {};
 
 TEST_P(ShadeThinning, DropsPointsThatDoNotTurnAndKeepsTheHeader) {
   ContourStore store;
-  put_entry(store, GetParam().in, 7);
+  test::write_entry(store, GetParam().in, 7);
   const ConstEntry before = entry_at(std::as_const(store), 0);
   const int16_t bounds[] = {before.x_min(), before.x_max(), before.y_min(), before.y_max()};
   test::CapturedConsole console;
@@ -326,7 +304,7 @@ TEST(ShadeProgressCounter, CountsOnPast32767) {
   ContourStore store;
   for (int32_t k = 0; k < 32768; ++k) {
     const auto low = static_cast<int16_t>(-k);
-    put_entry(store,
+    test::write_entry(store,
               square(low, low, static_cast<int16_t>(low + 10), static_cast<int16_t>(low + 10)));
   }
   test::CapturedConsole console;
