@@ -89,29 +89,12 @@ void spool_input(InputFile& input, const std::string& dir, TempFile& spooled) {
   if (!input.open(spooled.path())) abort_fatal(kTempFileMessage);
 }
 
-// The descriptor the output is written to: the node itself for a device,
-// a FIFO or a socket, else a new temporary file in `dir`.
-int open_output(const RunOptions& o, const OutputTarget& target, const std::string& dir,
-                TempFile& temp) {
-  switch (target.kind) {
-    case OutputTarget::Kind::Unusable:  // a directory
-      abort_fatal(kTempFileMessage);
-    case OutputTarget::Kind::Direct: {
-      const int fd = open_direct(target.path);
-      if (fd < 0) abort_fatal("\n *** Error: Unable to write \"" + *o.output_name + "\" ***\n");
-      return fd;
-    }
-    case OutputTarget::Kind::File:
-      break;
-  }
-  if (!temp.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
-  return temp.take_fd();
-}
-
-// The descriptor the coordinate table of -N is written to: the node itself
-// for a device or a pipe, else a new temporary file beside the table, so
-// an old table stays whole until the run has completed.
-int open_table(const std::string& name, const OutputTarget& target, TempFile& temp) {
+// The descriptor an output named `name` is written to: the node itself for
+// a device, a FIFO or a socket, else a new temporary file in `dir` that
+// replaces the old file only when it is complete; `create_failure` is the
+// message when that file cannot be made.
+int open_output(const std::string& name, const OutputTarget& target, const std::string& dir,
+                TempFile& temp, const std::string& create_failure = kTempFileMessage) {
   switch (target.kind) {
     case OutputTarget::Kind::Unusable:  // a directory
       abort_fatal(kTempFileMessage);
@@ -123,8 +106,7 @@ int open_table(const std::string& name, const OutputTarget& target, TempFile& te
     case OutputTarget::Kind::File:
       break;
   }
-  if (!temp.create(directory_of(target.path), ".tmp"))
-    abort_fatal("\n *** Error: Unable to create \"" + name + "\" ***\n");
+  if (!temp.create(dir, ".tmp")) abort_fatal(create_failure);
   return temp.take_fd();
 }
 
@@ -159,9 +141,11 @@ struct RunTempFiles {
 };
 
 // With -F the processed plot is only a step: it always goes to a temporary
-// file in `dir`, from which the database is built.
-int open_plot_step(const std::string& dir, TempFile& temp) {
-  if (!temp.create(dir, ".tmp")) abort_fatal(kTempFileMessage);
+// file in `dir`, from which the database is built.  An output that is a
+// directory fails here, before any kadr is read.
+int open_plot_step(const OutputTarget& target, const std::string& dir, TempFile& temp) {
+  if (target.kind == OutputTarget::Kind::Unusable || !temp.create(dir, ".tmp"))
+    abort_fatal(kTempFileMessage);
   return temp.take_fd();
 }
 
@@ -172,16 +156,8 @@ bool build_database(Run& run, const OutputTarget& target, RunTempFiles& files) {
   InputFile plot;
   if (!plot.open(files.output.path())) abort_fatal(kTempFileMessage);
   const bool direct = target.kind == OutputTarget::Kind::Direct;
-  int fd = -1;
-  if (direct) {
-    fd = open_direct(target.path);
-    if (fd < 0)
-      abort_fatal("\n *** Error: Unable to write \"" + *run.options.output_name + "\" ***\n");
-  } else {
-    if (!files.database.create(directory_of(target.path), ".tmp")) abort_fatal(kTempFileMessage);
-    fd = files.database.take_fd();
-  }
-  FileSink database(fd);
+  FileSink database(open_output(*run.options.output_name, target, directory_of(target.path),
+                                files.database));
   const PcbResult result = write_pcb_database(plot, database, run.console, run.frame.window);
   database.close();
   plot.close();
@@ -199,7 +175,8 @@ struct TableFile {
   void open(Run& run, TempFile& temp) {
     const std::string& name = *run.options.table_name;
     target = resolve_output(name);
-    file.emplace(open_table(name, target, temp));
+    file.emplace(open_output(name, target, directory_of(target.path), temp,
+                             "\n *** Error: Unable to create \"" + name + "\" ***\n"));
     table.emplace(*file);
     run.table = &*table;
   }
@@ -235,8 +212,8 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   // a pipe gets none beside it.
   const std::string dir = direct ? temporary_directory() : directory_of(target.path);
   const bool pcb = run.options.pcb_output != 0;
-  FileSink output(pcb ? open_plot_step(dir, files.output)
-                      : open_output(run.options, target, dir, files.output));
+  FileSink output(pcb ? open_plot_step(target, dir, files.output)
+                      : open_output(*run.options.output_name, target, dir, files.output));
   run.writer.attach(&output, run.options.sort != 0);
   if (run.options.sort || run.options.contour_mode != 0) {
     if (!input.is_regular()) spool_input(input, dir, files.spooled);

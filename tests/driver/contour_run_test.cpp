@@ -347,6 +347,17 @@ TEST(ContourRun, DatabaseRunsPutLabelsAndHatchingOnTheirLayers) {
             (std::vector<uint16_t>{0x0A02, 0x0A0F, 0x0A10}));
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"db.pcp", "in.plt", "marked.cot",
                                                      "marked.pcp", "plain.plt"}));
+
+  // A database named like a directory fails before any kadr is read, and
+  // leaves no file behind.
+  ASSERT_EQ(std::system("mkdir dir.pcp"), 0);
+  const RunResult unusable = run_mox({"in.plt", "dir.pcp", "-F"});
+  EXPECT_EQ(unusable.status, 255);
+  EXPECT_NE(unusable.err.find(" *** Error: Unable to create temporary file ***\n"),
+            std::string::npos)
+      << unusable.err;
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"db.pcp", "dir.pcp", "in.plt",
+                                                     "marked.cot", "marked.pcp", "plain.plt"}));
 }
 
 }  // namespace
