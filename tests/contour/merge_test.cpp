@@ -21,9 +21,6 @@
 
 namespace mox {
 
-// Points in failure messages as (x, y).
-inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
-
 namespace {
 
 using test::Points;

@@ -20,9 +20,6 @@
 
 namespace mox {
 
-// Points in failure messages as (x, y).
-inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
-
 inline void PrintTo(const ContourStatistics& s, std::ostream* os) {
   *os << s.contours << " contours, " << s.points << " points, area " << s.area;
 }

@@ -4,11 +4,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "base/point.h"
 #include "base/word16.h"
 #include "contour/contour_store.h"
+
+namespace mox {
+
+// Points in failure messages as (x, y).
+inline void PrintTo(const Point& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
+
+}  // namespace mox
 
 namespace mox::test {
 
