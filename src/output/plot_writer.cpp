@@ -11,8 +11,8 @@
 namespace mox {
 namespace {
 
-// The nodes a queue may hold: each must have a slot of the index's 32 bits.
-constexpr size_t kMaxQueued = 0xFFFFFFF0u;
+// The nodes a queue may hold: each must have a slot of the index's 31 bits.
+constexpr size_t kMaxQueued = kWritten - 16;
 
 // Queues of up to this many kadrs are scanned.
 constexpr size_t kScannedQueue = 32;
@@ -39,16 +39,20 @@ void PlotWriter::write_sorted(const uint8_t* kadr, int32_t n, bool queue, Point 
 // memory runs out.
 void PlotWriter::queue_kadr(const uint8_t* kadr, size_t bytes, Point entry, Point exit) {
   if (queue_.size() >= kMaxQueued) throw std::bad_alloc();
-  if (queue_.size() == queue_.capacity()) queue_.reserve(queue_.size() * 2 + 64);
-  const uint32_t at = store_.add(kadr, bytes, kWritten);
-  queue_.push_back(SortNode{entry, exit, at});  // within the capacity: cannot fail
+  queue_.push_back(SortNode{entry, kWritten});  // room first: the store cannot be undone
+  try {
+    queue_[queue_.size() - 1].at = store_.add(kadr, bytes, entry, exit, kWritten);
+  } catch (const std::bad_alloc&) {
+    queue_.pop_back();
+    throw;
+  }
   ++waiting_;
 }
 
 void PlotWriter::write_node(const SortNode& node) {
   size_t bytes = 0;
   const uint8_t* kadr = store_.kadr(node.at, bytes);
-  pen_ = node.exit;
+  pen_ = store_.exit(node.at, node.entry);
   output_->write(kadr, bytes);
 }
 
@@ -56,31 +60,20 @@ void PlotWriter::write_node(const SortNode& node) {
 // never passes more than twice the nodes still waiting.
 void PlotWriter::drop_written_nodes() {
   if (queue_.size() - waiting_ <= waiting_) return;
-  std::erase_if(queue_, [](const SortNode& node) { return node.at == kWritten; });
+  queue_.drop_written();
 }
 
-// Each kadr is written one choice late: its copy, somewhere in the store,
-// is fetched into the cache while the next one is being chosen.
+// The pen moves to each kadr's exit point as it is written; the exit point
+// lies in the kadr's record, which is fetched to be written anyway.
 void PlotWriter::flush_by_index() {
-  Point pen = pen_;
-  SortNode chosen{};
-  bool holding = false;
-  while (index_.waiting() > 0) {
-    const SortNode node = index_.take_nearest(pen);
-    pen = node.exit;
-    __builtin_prefetch(store_.record(node.at));
-    if (holding) write_node(chosen);
-    chosen = node;
-    holding = true;
-  }
-  if (holding) write_node(chosen);
+  while (index_.waiting() > 0) write_node(index_.take_nearest(pen_));
   waiting_ = 0;
 }
 
 // The queue without its index: a short one, or when there is no room.
 void PlotWriter::flush_by_scan() {
   while (waiting_ > 0) {
-    SortNode& node = queue_[nearest_by_scan(queue_, pen_)];
+    SortNode& node = queue_[nearest_by_scan(queue_.nodes(), pen_)];
     write_node(node);
     node.at = kWritten;
     --waiting_;
@@ -95,7 +88,7 @@ void PlotWriter::flush_sort_queue() {
     bool indexed = waiting_ > kScannedQueue;
     if (indexed) {
       try {
-        index_.build(queue_);
+        index_.build(queue_.nodes(), store_.record(0));
       } catch (const std::bad_alloc&) {
         indexed = false;  // no room for the grid
       }

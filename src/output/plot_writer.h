@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/kadr_store.h"
+#include "output/node_queue.h"
 #include "output/sort_index.h"
 #include "platform/console.h"
 #include "platform/file_io.h"
@@ -82,7 +83,7 @@ class PlotWriter {
   const uint8_t* pending_end_ = nullptr;
   // The queue in arrival order (the index reorders it while it empties);
   // each kadr copy lies in the store behind its length, one after another.
-  std::vector<SortNode> queue_;
+  NodeQueue queue_;
   KadrStore store_;
   size_t waiting_ = 0;  // nodes not yet written
   SortIndex index_;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <new>
 
 #include "base/word16.h"
@@ -20,10 +19,10 @@ bool node_before(const SortNode& a, const SortNode& b) {
   return a.at < b.at;
 }
 
-// A written node keeps, where its exit point was, the slot from which the
-// search for the next waiting node goes on.
-uint32_t skip_link(const SortNode& node) { return std::bit_cast<uint32_t>(node.exit); }
-void set_skip_link(SortNode& node, uint32_t slot) { node.exit = std::bit_cast<Point>(slot); }
+// A written node keeps the slot from which the search for the next waiting
+// node goes on.
+uint32_t skip_link(const SortNode& node) { return node.at & ~kWritten; }
+void set_skip_link(SortNode& node, uint32_t slot) { node.at = kWritten | slot; }
 
 // Offset of a coordinate from the grid's origin, round the 16-bit range.
 uint32_t offset16(int16_t v, int16_t origin) { return static_cast<uint16_t>(sub16(v, origin)); }
@@ -36,30 +35,29 @@ uint32_t axis_gap(uint32_t u, uint32_t lo, int32_t shift) {
   return std::min((lo - u) & 0xFFFFu, (u - hi) & 0xFFFFu);
 }
 
+// Distance from u to the nearer unit just outside its cell of 2^shift units:
+// at least 1, at most half a cell.
+uint32_t edge_gap(uint32_t u, int32_t shift) {
+  const uint32_t within = u & ((uint32_t{1} << shift) - 1);
+  return std::min(within + 1, (uint32_t{1} << shift) - within);
+}
+
 // Cells a grid may have for `points` distinct entry points: about one for
 // every two, so a cell holds a few and the grid adds little to the queue.
 uint64_t cell_budget(size_t points) { return std::max<uint64_t>(1, points / 2); }
 
-// A grid of cells of 2^shift units over the spans.  A grid of at least
-// 8 x 8 cells keeps them tile by tile (8 x 8 cells, row by row within a tile),
-// so that the cells round the pen lie close together in memory.
+// A grid of cells of 2^shift units over the spans, row by row.
 struct GridShape {
   int32_t columns;
   int32_t rows;
-  bool tiled;
-  int32_t tiles_across;
-  size_t cells;  // with the tiles' padding
+  size_t cells;
 };
 
 GridShape shape_of(uint32_t span_x, uint32_t span_y, int32_t shift) {
   GridShape g{};
   g.columns = static_cast<int32_t>(span_x >> shift) + 1;
   g.rows = static_cast<int32_t>(span_y >> shift) + 1;
-  g.tiled = g.columns >= 8 && g.rows >= 8;
-  g.tiles_across = (g.columns + 7) / 8;
-  const size_t tiles_down = static_cast<size_t>((g.rows + 7) / 8);
-  g.cells = g.tiled ? static_cast<size_t>(g.tiles_across) * tiles_down * 64
-                    : static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows);
+  g.cells = static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows);
   return g;
 }
 
@@ -78,7 +76,7 @@ size_t nearest_by_scan(std::span<const SortNode> nodes, Point pen) {
   uint16_t best_distance = 0xFFFF;
   for (size_t i = 0; i < nodes.size(); ++i) {
     const SortNode& node = nodes[i];
-    if (node.at == kWritten) continue;
+    if (is_written(node)) continue;
     const uint16_t d = manhattan(sub16(node.entry.x, pen.x), sub16(node.entry.y, pen.y));
     if (best == nodes.size() || d < best_distance) {
       best = i;
@@ -89,22 +87,36 @@ size_t nearest_by_scan(std::span<const SortNode> nodes, Point pen) {
   return best;
 }
 
-void SortIndex::build(std::vector<SortNode>& nodes) {
+void SortIndex::build(std::span<SortNode> nodes, const uint8_t* records) {
+  records_ = records;
   // Room for every later layout up front, so laying the grid out again
   // as the queue thins never needs memory.
   const uint64_t budget = cell_budget(nodes.size());
   cell_start_.clear();
   fill_.clear();
+  count_.clear();
   cell_start_.reserve(budget + 1);
-  fill_.reserve(budget);
-  nodes_ = &nodes;
+  fill_.reserve(budget / (kBands / 2) + 1);  // the largest band
+  count_.reserve(budget);
+  nodes_ = nodes;
   lay_out();
 }
 
 // Lays the grid out over the nodes still waiting.
 void SortIndex::lay_out() {
-  std::vector<SortNode>& nodes = *nodes_;
-  std::erase_if(nodes, [](const SortNode& node) { return node.at == kWritten; });
+  const std::span<SortNode> all = nodes_;
+  // Behind the waiting nodes of a compact cell lie stale copies of those
+  // taken from it.
+  if (count_.size() == cells_) {
+    for (size_t c = 0; c < cells_; ++c) {
+      if (!compact(c)) continue;
+      for (Slot s = cell_start_[c] + count_[c]; s < cell_start_[c + 1]; ++s) all[s].at = kWritten;
+    }
+  }
+  const auto kept =
+      std::remove_if(all.begin(), all.end(), [](const SortNode& node) { return is_written(node); });
+  nodes_ = all.first(static_cast<size_t>(kept - all.begin()));
+  const std::span<SortNode> nodes = nodes_;
   waiting_ = indexed_ = nodes.size();
   if (nodes.empty()) return;
   int32_t x_min = nodes[0].entry.x, x_max = x_min, y_min = nodes[0].entry.y, y_max = y_min;
@@ -115,6 +127,10 @@ void SortIndex::lay_out() {
     y_max = std::max<int32_t>(y_max, node.entry.y);
   }
   origin_ = Point{static_cast<int16_t>(x_min), static_cast<int16_t>(y_min)};
+  // From a pen in this box every difference to an entry point is at most
+  // 32767 on each axis: nothing wraps, and the distance is the plain one.
+  plain_x_ = {x_max - 32767, x_min + 32767};
+  plain_y_ = {y_max - 32767, y_min + 32767};
   const auto span_x = static_cast<uint32_t>(x_max - x_min);
   const auto span_y = static_cast<uint32_t>(y_max - y_min);
   set_shift(choose_shift(span_x, span_y, cell_budget(nodes.size())), span_x, span_y);
@@ -134,16 +150,11 @@ void SortIndex::set_shift(int32_t shift, uint32_t span_x, uint32_t span_y) {
   shift_ = shift;
   columns_ = g.columns;
   rows_ = g.rows;
-  tiled_ = g.tiled;
-  tiles_across_ = g.tiles_across;
   cells_ = g.cells;
 }
 
 size_t SortIndex::cell_at(int32_t column, int32_t row) const {
-  if (!tiled_) return static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
-  const size_t tile = static_cast<size_t>(row / 8) * static_cast<size_t>(tiles_across_) +
-                      static_cast<size_t>(column / 8);
-  return tile * 64 + static_cast<size_t>(row % 8) * 8 + static_cast<size_t>(column % 8);
+  return static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column);
 }
 
 size_t SortIndex::cell_of(Point p) const {
@@ -157,7 +168,7 @@ size_t SortIndex::cell_of(Point p) const {
 // into its cell within the band.  Then puts each cell in the order of its
 // points and arrival.
 void SortIndex::sort_into_cells() {
-  std::vector<SortNode>& nodes = *nodes_;
+  const std::span<SortNode> nodes = nodes_;
   const size_t cells = cells_;
   cell_start_.assign(cells + 1, 0);
   for (const SortNode& node : nodes) ++cell_start_[cell_of(node.entry) + 1];
@@ -187,17 +198,27 @@ void SortIndex::sort_into_cells() {
     }
   }
 
-  fill_.assign(cell_start_.begin(), cell_start_.end() - 1);
-  for (size_t c = 0; c < cells; ++c) {
-    while (fill_[c] < cell_start_[c + 1]) {
-      SortNode node = nodes[fill_[c]];
-      size_t home = cell_of(node.entry);
-      while (home != c) {
-        std::swap(node, nodes[fill_[home]++]);
-        home = cell_of(node.entry);
+  // Within a band, where each of its cells' next node goes.
+  for (size_t b = 0; b < bands; ++b) {
+    const size_t first = b << band_shift, last = std::min(cells, (b + 1) << band_shift);
+    if (first >= last) break;
+    fill_.assign(cell_start_.begin() + first, cell_start_.begin() + last);
+    for (size_t c = first; c < last; ++c) {
+      while (fill_[c - first] < cell_start_[c + 1]) {
+        SortNode node = nodes[fill_[c - first]];
+        size_t home = cell_of(node.entry);
+        while (home != c) {
+          std::swap(node, nodes[fill_[home - first]++]);
+          home = cell_of(node.entry);
+        }
+        nodes[fill_[c - first]++] = node;
       }
-      nodes[fill_[c]++] = node;
     }
+  }
+  count_.resize(cells);
+  for (size_t c = 0; c < cells; ++c) {
+    const uint32_t size = cell_start_[c + 1] - cell_start_[c];
+    count_[c] = static_cast<uint8_t>(size <= kCompactCell ? size : 0);
   }
   for (size_t c = 0; c < cells; ++c) {
     if (cell_start_[c + 1] - cell_start_[c] > 1)
@@ -208,11 +229,11 @@ void SortIndex::sort_into_cells() {
 // The first waiting node at slot s or after it; written nodes are passed by
 // their skip links, which are shortened on the way (path halving).
 SortIndex::Slot SortIndex::first_waiting(Slot s) {
-  std::vector<SortNode>& nodes = *nodes_;
+  const std::span<SortNode> nodes = nodes_;
   const auto end = static_cast<Slot>(nodes.size());
-  while (s < end && nodes[s].at == kWritten) {
+  while (s < end && is_written(nodes[s])) {
     Slot next = skip_link(nodes[s]);
-    if (next < end && nodes[next].at == kWritten) {
+    if (next < end && is_written(nodes[next])) {
       next = skip_link(nodes[next]);
       set_skip_link(nodes[s], next);
     }
@@ -227,9 +248,9 @@ SortIndex::Slot SortIndex::head_at(Point p) {
   const uint32_t u = offset16(p.x, origin_.x), v = offset16(p.y, origin_.y);
   if (static_cast<int32_t>(u >> shift_) >= columns_ || static_cast<int32_t>(v >> shift_) >= rows_)
     return kNone;
-  std::vector<SortNode>& nodes = *nodes_;
+  const std::span<SortNode> nodes = nodes_;
   const size_t cell = cell_of(p);
-  const Slot end = cell_start_[cell + 1];
+  const Slot end = compact(cell) ? cell_start_[cell] + count_[cell] : cell_start_[cell + 1];
   const auto first = std::lower_bound(
       nodes.begin() + cell_start_[cell], nodes.begin() + end, p,
       [](const SortNode& node, Point q) { return point_before(node.entry, q); });
@@ -239,13 +260,23 @@ SortIndex::Slot SortIndex::head_at(Point p) {
 
 // Weighs the first waiting node of each point in the cell.
 void SortIndex::scan_cell(size_t cell, Point pen, Best& best) {
-  std::vector<SortNode>& nodes = *nodes_;
+  const std::span<SortNode> nodes = nodes_;
+  if (compact(cell)) {
+    // Nothing written in here; the later nodes of a point lose to the first.
+    const Slot end = cell_start_[cell] + count_[cell];
+    for (Slot s = cell_start_[cell]; s < end; ++s) {
+      const SortNode& node = nodes[s];
+      const uint32_t d = manhattan(sub16(node.entry.x, pen.x), sub16(node.entry.y, pen.y));
+      if (d < best.distance || (d == best.distance && node.at < best.at)) note_best(best, s, d, node.at);
+    }
+    return;
+  }
   const Slot end = cell_start_[cell + 1];
   Slot s = first_waiting(cell_start_[cell]);
   while (s < end) {
     const SortNode& node = nodes[s];
     const uint32_t d = manhattan(sub16(node.entry.x, pen.x), sub16(node.entry.y, pen.y));
-    if (d < best.distance || (d == best.distance && node.at < best.at)) best = Best{s, d, node.at};
+    if (d < best.distance || (d == best.distance && node.at < best.at)) note_best(best, s, d, node.at);
     // The other nodes of this point came later: they never win here.
     Slot next = s + 1;
     if (next < end && nodes[next].entry == node.entry) {
@@ -255,24 +286,81 @@ void SortIndex::scan_cell(size_t cell, Point pen, Best& best) {
           nodes.begin());
     }
     if (next >= end) break;
-    s = nodes[next].at != kWritten ? next : first_waiting(next);
+    s = !is_written(nodes[next]) ? next : first_waiting(next);
   }
 }
 
 SortNode SortIndex::take_nearest(Point pen) {
+  const bool plain = pen.x >= plain_x_.first && pen.x <= plain_x_.second &&
+                     pen.y >= plain_y_.first && pen.y <= plain_y_.second;
+  return take(plain ? nearest_plain(pen) : nearest_round_the_range(pen));
+}
+
+// Gap from the pen's offset d to the cell of 2^shift units at index c, on
+// one axis of the plain grid.
+static int32_t plain_gap(int32_t d, int32_t c, int32_t shift) {
+  const int32_t lo = c << shift, hi = lo + (int32_t{1} << shift) - 1;
+  return d < lo ? lo - d : d > hi ? d - hi : 0;
+}
+
+// The common case: no difference from the pen wraps, so the distance is the
+// plain Manhattan distance and the grid is a plain grid, the pen perhaps
+// outside it.  The same rings as round the range, without the wrap.
+SortIndex::Slot SortIndex::nearest_plain(Point pen) {
+  Best best;
+  const int32_t du = int32_t{pen.x} - origin_.x, dv = int32_t{pen.y} - origin_.y;
+  const int32_t pen_column = du >> shift_, pen_row = dv >> shift_;  // floor, also below 0
+  const int32_t cell_size = int32_t{1} << shift_;
+  const int32_t ex = std::min((du & (cell_size - 1)) + 1, cell_size - (du & (cell_size - 1)));
+  const int32_t ey = std::min((dv & (cell_size - 1)) + 1, cell_size - (dv & (cell_size - 1)));
+  auto reach = [](int32_t at, int32_t count) {  // cells from `at` to the far side of the grid
+    return std::max(at < 0 ? -at : at, (count - 1 - at) < 0 ? at - (count - 1) : count - 1 - at);
+  };
+  auto gap_to_grid = [](int32_t at, int32_t count) {
+    return at < 0 ? -at : at >= count ? at - (count - 1) : 0;
+  };
+  const int32_t last_ring = reach(pen_column, columns_) + reach(pen_row, rows_);
+  for (int32_t r = gap_to_grid(pen_column, columns_) + gap_to_grid(pen_row, rows_);
+       r <= last_ring; ++r) {
+    const int64_t bound = r == 0 ? 0 : r == 1 ? std::min(ex, ey)
+                                              : int64_t{r - 2} * cell_size + ex + ey;
+    if (bound > best.distance) break;
+    const int32_t a_first = std::max(-r, -pen_column);
+    const int32_t a_last = std::min(r, columns_ - 1 - pen_column);
+    for (int32_t a = a_first; a <= a_last; ++a) {
+      const int32_t column = pen_column + a;
+      const int32_t dx = plain_gap(du, column, shift_);
+      if (static_cast<uint32_t>(dx) > best.distance) continue;
+      const int32_t b = r - (a < 0 ? -a : a);
+      const int32_t below = pen_row - b, above = pen_row + b;
+      if (below >= 0 && below < rows_ &&
+          static_cast<uint32_t>(dx + plain_gap(dv, below, shift_)) <= best.distance)
+        scan_cell(cell_at(column, below), pen, best);
+      if (b != 0 && above >= 0 && above < rows_ &&
+          static_cast<uint32_t>(dx + plain_gap(dv, above, shift_)) <= best.distance)
+        scan_cell(cell_at(column, above), pen, best);
+    }
+  }
+  return best.slot;
+}
+
+// Any pen: distances round the 16-bit range.
+SortIndex::Slot SortIndex::nearest_round_the_range(Point pen) {
   // Distance 0: a node at the pen, or at the one point whose wrapped sum is
   // 65536 (half the range away on both axes); the earlier of the two.
   // Without a node at the far point the rings find those at the pen.
   const Slot across = head_at(Point{add16(pen.x, INT16_MIN), add16(pen.y, INT16_MIN)});
   if (across != kNone) {
     const Slot here = head_at(pen);
-    return take(here != kNone && (*nodes_)[here].at < (*nodes_)[across].at ? here : across);
+    return here != kNone && nodes_[here].at < nodes_[across].at ? here : across;
   }
 
   // Every other distance is the torus's Manhattan distance: search the cells
   // in growing rings of cell offsets |a| + |b| = r round the pen's cell.  A
-  // cell a columns away is at least (|a| - 1) cells and 1 unit off, so ring r
-  // holds nothing nearer than (r - 2) cells and 2 units.
+  // cell a columns away is at least (|a| - 1) cells and the pen's distance
+  // to the nearer side of its own cell off (ex, ey); so ring 1 holds nothing
+  // nearer than the smaller of those, and ring r nothing nearer than
+  // (r - 2) cells, ex and ey.
   Best best;
   const uint32_t u = offset16(pen.x, origin_.x), v = offset16(pen.y, origin_.y);
   const auto torus = static_cast<int32_t>(uint32_t{0x10000} >> shift_);  // cells round the range
@@ -281,12 +369,13 @@ SortNode SortIndex::take_nearest(Point pen) {
   const auto pen_column = static_cast<int32_t>(u >> shift_);
   const auto pen_row = static_cast<int32_t>(v >> shift_);
   const int64_t cell_size = int64_t{1} << shift_;
+  const int64_t ex = edge_gap(u, shift_), ey = edge_gap(v, shift_);
   auto gap_to_grid = [torus](int32_t at, int32_t count) {
     return at < count ? 0 : std::min(at - (count - 1), torus - at);
   };
   const int32_t first_ring = gap_to_grid(pen_column, columns_) + gap_to_grid(pen_row, rows_);
   for (int32_t r = first_ring; r <= 2 * ahead; ++r) {
-    const int64_t bound = r < 2 ? r : (r - 2) * cell_size + 2;
+    const int64_t bound = r == 0 ? 0 : r == 1 ? std::min(ex, ey) : (r - 2) * cell_size + ex + ey;
     if (bound > best.distance) break;
     for (int32_t a = std::max(-r, -back); a <= std::min(r, ahead); ++a) {
       const int32_t column = (pen_column + a) & mask;
@@ -309,20 +398,29 @@ SortNode SortIndex::take_nearest(Point pen) {
       }
     }
   }
-  return take(best.slot);
+  return best.slot;
 }
 
 SortNode SortIndex::take(Slot s) {
-  std::vector<SortNode>& nodes = *nodes_;
+  const std::span<SortNode> nodes = nodes_;
   const SortNode taken = nodes[s];
-  nodes[s].at = kWritten;
-  set_skip_link(nodes[s], s + 1);
+  const size_t cell = cell_of(taken.entry);
+  if (compact(cell)) {
+    // Close the gap: the cell keeps its order and holds only waiting nodes.
+    std::copy(nodes.begin() + s + 1, nodes.begin() + cell_start_[cell] + count_[cell], nodes.begin() + s);
+    --count_[cell];
+  } else {
+    set_skip_link(nodes[s], s + 1);
+  }
   --waiting_;
   if (waiting_ == 0) {
     cell_start_ = {};
     fill_ = {};
-  } else if (indexed_ >= kRelayoutFloor && waiting_ * 2 <= indexed_) {
-    // Half the grid is spent: a tighter grid keeps the rings short.
+    count_ = {};
+  } else if (indexed_ >= kRelayoutFloor && waiting_ * 16 <= indexed_) {
+    // All but a sixteenth of the grid is spent: a tighter grid keeps the
+    // rings short.  (Taken nodes close up in their cells, so an earlier
+    // layout would cost more than it saves.)
     lay_out();
   }
   return taken;

@@ -9,27 +9,31 @@
 // the rings wrap with it; the one point whose sum wraps, half the range away
 // on both axes, measures 0 and is looked up directly, like the pen's own
 // point.  The choice is therefore the scan's own, wherever the points lie.
+// From most pens nothing wraps at all (every entry point within 32767 units
+// on both axes): for them the rings run on the plain grid.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/point.h"
 
 namespace mox {
 
-// One queued kadr: the points by which the sort chains it, and where its
-// record lies in the queue's store.
+// One queued kadr: the point by which the sort finds it, and where its
+// record lies in the queue's store (which also knows its exit point).
 struct SortNode {
   Point entry;
-  Point exit;   // once written, the index keeps a skip link here
-  uint32_t at;  // offset of the record in 2-byte units, or kWritten
+  uint32_t at;  // offset of the record in 2-byte units, below kWritten
 };
 
-// The `at` of a node already written.
-inline constexpr uint32_t kWritten = 0xFFFFFFFFu;
+// The `at` of a node already written has this bit set; the index keeps a
+// skip link in its other bits.
+inline constexpr uint32_t kWritten = 0x80000000u;
+inline bool is_written(const SortNode& node) { return (node.at & kWritten) != 0; }
 
 // The reference choice: the earliest waiting node (in arrival order) whose
 // entry point is nearest to the pen; a node the pen already stands on ends
@@ -39,10 +43,13 @@ size_t nearest_by_scan(std::span<const SortNode> nodes, Point pen);
 class SortIndex {
  public:
   // Indexes the waiting nodes of `nodes`, which must be in arrival order
-  // (their `at` rising); reorders them in place and keeps using the vector
+  // (their `at` rising); reorders them in place and keeps using them
   // until the last one is taken.  Throws std::bad_alloc, leaving the nodes
   // as they were, when there is no room for the grid.
-  void build(std::vector<SortNode>& nodes);
+  // `records`, when given, is where the nodes' `at` count from in 2-byte
+  // units: the record of the nearest node so far is fetched while the
+  // search goes on, as the pen needs the exit point it holds.
+  void build(std::span<SortNode> nodes, const uint8_t* records = nullptr);
 
   size_t waiting() const { return waiting_; }
 
@@ -58,9 +65,12 @@ class SortIndex {
   struct Best {
     Slot slot = kNone;
     uint32_t distance = 0x10000;  // beyond every 16-bit distance
-    uint32_t at = kWritten;
+    uint32_t at = 0xFFFFFFFFu;  // after every arrival
   };
 
+  // A cell of at most this many nodes closes up as they are taken; a larger
+  // one (many kadrs at a few points) marks them written and skips them.
+  static constexpr uint32_t kCompactCell = 16;
   // A grid of fewer nodes is not laid out again as it thins.
   static constexpr size_t kRelayoutFloor = 64;
   // Bands of cells the nodes are first moved into while sorting.
@@ -71,24 +81,35 @@ class SortIndex {
   void sort_into_cells();
   size_t cell_at(int32_t column, int32_t row) const;
   size_t cell_of(Point p) const;
+  bool compact(size_t cell) const { return cell_start_[cell + 1] - cell_start_[cell] <= kCompactCell; }
   Slot first_waiting(Slot s);
   Slot head_at(Point p);
   void scan_cell(size_t cell, Point pen, Best& best);
+  void note_best(Best& best, Slot s, uint32_t distance, uint32_t at) const {
+    best = Best{s, distance, at};
+    if (records_) __builtin_prefetch(records_ + 2 * static_cast<size_t>(at));
+  }
+  Slot nearest_plain(Point pen);
+  Slot nearest_round_the_range(Point pen);
   SortNode take(Slot s);
 
-  std::vector<SortNode>* nodes_ = nullptr;
+  const uint8_t* records_ = nullptr;
+  std::span<SortNode> nodes_;  // the waiting nodes and those written since the last layout
   // Cell c holds the slots cell_start_[c] .. cell_start_[c + 1] - 1, sorted
   // by entry point, then arrival; cell_at() numbers the cells.
   std::vector<uint32_t> cell_start_;
-  std::vector<uint32_t> fill_;  // where each cell's next node goes while sorting
+  std::vector<uint32_t> fill_;   // while sorting, where each cell of a band gets its next node
+  std::vector<uint8_t> count_;   // the waiting nodes of each compact cell, at its start
   size_t waiting_ = 0;
   size_t indexed_ = 0;  // nodes when the grid was last laid out
   Point origin_{0, 0};  // the lowest x and y of the entry points
   int32_t shift_ = 0;   // cells of 2^shift_ units square
   int32_t columns_ = 1;
   int32_t rows_ = 1;
-  bool tiled_ = false;  // cells kept in tiles of 8 x 8
-  int32_t tiles_across_ = 1;
+  // The pens from which no distance to an entry point wraps: x and y each
+  // within [first, second].
+  std::pair<int32_t, int32_t> plain_x_{0, -1};
+  std::pair<int32_t, int32_t> plain_y_{0, -1};
   size_t cells_ = 1;
 };
 

@@ -114,13 +114,14 @@ TEST(PlotWriter, SortedBatchesBetweenBarriersFollowTheScan) {
     Fixture f(true);
     std::vector<uint8_t> expected;
     std::vector<SortNode> batch;
+    std::vector<Point> exits;  // by kadr number
     Point pen{0, 0};
     auto write_batch = [&] {
       for (size_t left = batch.size(); left > 0; --left) {
         SortNode& node = batch[nearest_by_scan(batch, pen)];
         const std::vector<uint8_t> k = numbered(node.at);
         expected.insert(expected.end(), k.begin(), k.end());
-        pen = node.exit;
+        pen = exits[node.at];
         node.at = kWritten;
       }
       batch.clear();
@@ -129,6 +130,7 @@ TEST(PlotWriter, SortedBatchesBetweenBarriersFollowTheScan) {
       if (round % 2) return Point{static_cast<int16_t>(500 * (rng() % 5)), static_cast<int16_t>(500 * (rng() % 5))};
       return Point{static_cast<int16_t>(rng()), static_cast<int16_t>(rng())};
     };
+    exits.resize(600);
     for (uint32_t number = 0; number < 600; ++number) {
       if (rng() % 40 == 0) {
         // A barrier (a COLOR or WINDOW kadr, say), written after the queue.
@@ -139,8 +141,13 @@ TEST(PlotWriter, SortedBatchesBetweenBarriersFollowTheScan) {
         continue;
       }
       const Point entry = point();
-      const Point exit = rng() % 2 ? entry : point();
-      batch.push_back(SortNode{entry, exit, number});
+      // Exits at the entry, somewhere else, or at the kadr's last point.
+      const uint32_t kind = rng() % 3;
+      const Point exit = kind == 0 ? entry
+                         : kind == 1 ? point()
+                                     : Point{static_cast<int16_t>(number), static_cast<int16_t>(number >> 16)};
+      exits[number] = exit;
+      batch.push_back(SortNode{entry, number});
       f.writer.write_kadr(numbered(number).data(), 2, true, entry, exit);
     }
     write_batch();

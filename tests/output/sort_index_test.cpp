@@ -22,7 +22,7 @@ struct Queued {
 std::vector<SortNode> nodes_of(const std::vector<Queued>& queue) {
   std::vector<SortNode> nodes;
   for (size_t i = 0; i < queue.size(); ++i)
-    nodes.push_back(SortNode{queue[i].entry, queue[i].exit, static_cast<uint32_t>(i)});
+    nodes.push_back(SortNode{queue[i].entry, static_cast<uint32_t>(i)});
   return nodes;
 }
 
@@ -33,7 +33,7 @@ std::vector<uint32_t> scan_order(const std::vector<Queued>& queue, Point pen) {
   for (size_t left = nodes.size(); left > 0; --left) {
     SortNode& node = nodes[nearest_by_scan(nodes, pen)];
     order.push_back(node.at);
-    pen = node.exit;
+    pen = queue[node.at].exit;
     node.at = kWritten;
   }
   return order;
@@ -48,7 +48,7 @@ std::vector<uint32_t> index_order(const std::vector<Queued>& queue, Point pen) {
   while (index.waiting() > 0) {
     const SortNode node = index.take_nearest(pen);
     order.push_back(node.at);
-    pen = node.exit;
+    pen = queue[node.at].exit;
   }
   return order;
 }
@@ -145,6 +145,15 @@ const Layout kLayouts[] = {
                     pick(rng, {-16385, -16384, 0, 16383, 16384, 16385})};
      },
      300},
+    {"MostlyBoard",
+     [](std::mt19937& rng) {
+       // A board and a few points far off it: from some pens no distance
+       // wraps, from others some do, so the search changes its way by pen.
+       if (rng() % 20)
+         return Point{static_cast<int16_t>(rng() % 20001), static_cast<int16_t>(rng() % 20001)};
+       return Point{static_cast<int16_t>(-25000 - rng() % 7000), static_cast<int16_t>(-25000 - rng() % 7000)};
+     },
+     600},
     {"Clustered",
      [](std::mt19937& rng) {
        // Most points in a tiny corner, a few spread far out.
