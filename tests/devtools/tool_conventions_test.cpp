@@ -26,6 +26,7 @@ constexpr Tool kTools[] = {
     {"pltasm", "in.txt", "big.txt", "out.plt"},
     {"plt2txt", "in.plt", "big.plt", "out.txt"},
     {"plt2svg", "in.plt", "big.plt", "out.svg"},
+    {"plt2dxf", "in.plt", "big.plt", "out.dxf"},
 };
 
 std::string tool_path(const Tool& tool) {

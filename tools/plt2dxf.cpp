@@ -1,0 +1,253 @@
+// plt2dxf.cpp - converts a plot file into a DXF drawing in millimetres:
+//   plt2dxf [options] IN.plt [OUT.dxf], "-" naming standard input or output.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "base/run_abort.h"
+#include "devtools/aperture_table.h"
+#include "devtools/dxf_command.h"
+#include "devtools/dxf_kadrs.h"
+#include "devtools/tool_command.h"
+#include "platform/file_io.h"
+#include "platform/interrupt_cleanup.h"
+
+namespace {
+
+void report(const std::string& file, const std::string& message) {
+  std::fprintf(stderr, "plt2dxf: %s: %s\n", file.c_str(), message.c_str());
+}
+
+std::string open_failure(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return "is a directory";
+  return errno ? std::strerror(errno) : "cannot be read";
+}
+
+// Buffered writes to a descriptor that keep the first error.
+class FdBuffer : public std::streambuf {
+ public:
+  explicit FdBuffer(int fd) : fd_(fd), buffer_(1 << 16) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
+  ~FdBuffer() override { sync(); }
+  int error() const { return error_; }
+
+ protected:
+  int overflow(int c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (c != traits_type::eof()) {
+      *pptr() = static_cast<char>(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override {
+    const char* at = pbase();
+    while (at < pptr() && error_ == 0) {
+      const ssize_t n = ::write(fd_, at, static_cast<size_t>(pptr() - at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = n < 0 ? errno : ENOSPC;
+        break;
+      }
+      at += n;
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == 0 ? 0 : -1;
+  }
+
+ private:
+  int fd_;
+  std::vector<char> buffer_;
+  int error_ = 0;
+};
+
+// Writes the drawing to a descriptor; false with errno set.
+bool write_drawing(mox::DxfConverter& converter, int fd) {
+  FdBuffer buffer(fd);
+  std::ostream out(&buffer);
+  const bool whole = converter.write(out);
+  out.flush();
+  if (buffer.error() != 0) {
+    errno = buffer.error();
+    return false;
+  }
+  if (!whole) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+// A regular file (or a new name) is written beside itself under a
+// temporary name and renamed into place when whole, so a failure leaves
+// the old file as it was and no part of a new one.  A device or a pipe is
+// written directly.
+bool write_output(mox::DxfConverter& converter, const std::string& name) {
+  if (name == "-") {
+    if (write_drawing(converter, STDOUT_FILENO)) return true;
+    report("standard output", std::strerror(errno));
+    return false;
+  }
+  const mox::OutputTarget target = mox::resolve_output(name);
+  if (target.kind == mox::OutputTarget::Kind::Unusable) {
+    report(name, "is a directory");
+    return false;
+  }
+  if (target.kind == mox::OutputTarget::Kind::Direct) {
+    const int fd = mox::open_direct(target.path);
+    if (fd < 0) {
+      report(name, std::strerror(errno));
+      return false;
+    }
+    const bool written = write_drawing(converter, fd);
+    const int saved = errno;
+    ::close(fd);
+    if (!written) report(name, std::strerror(saved));
+    return written;
+  }
+  mox::TempFile temp;
+  errno = 0;
+  if (!temp.create(mox::directory_of(target.path), ".dxf")) {
+    report(name, std::string("cannot be written: ") +
+                     (errno ? std::strerror(errno) : "no temporary file beside it"));
+    return false;
+  }
+  const int fd = temp.take_fd();
+  bool written = write_drawing(converter, fd);
+  int saved = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  if (written && !temp.rename_to(target.path)) {
+    written = false;
+    saved = errno;
+  }
+  if (!written) {
+    temp.remove();
+    report(name, std::string("write failed: ") + std::strerror(saved));
+  }
+  return written;
+}
+
+// A pipe has no length (the report names a partial last unit), so a plot
+// from standard input is first copied to a temporary file, which the
+// signal handlers remove too.
+bool copy_standard_input(mox::TempFile& copy) {
+  errno = 0;
+  if (!copy.create(mox::temporary_directory(), ".plt")) {
+    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
+    return false;
+  }
+  std::FILE* to = fdopen(copy.take_fd(), "wb");
+  if (!to) {
+    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
+    return false;
+  }
+  char chunk[65536];
+  size_t n = 0;
+  bool copied = true;
+  while (copied && (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
+    copied = std::fwrite(chunk, 1, n, to) == n;
+  const bool read_failed = std::ferror(stdin);
+  const int read_errno = errno;
+  copied = std::fclose(to) == 0 && copied;
+  if (read_failed) {
+    report("standard input", std::strerror(read_errno));
+    return false;
+  }
+  if (!copied) {
+    report("standard input", std::string("its temporary copy failed: ") + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool load_apertures(const std::string& name, mox::ApertureTable& table) {
+  std::vector<uint8_t> bytes;
+  errno = 0;
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) {
+    report(name, "is a directory");
+    return false;
+  }
+  if (!mox::read_whole_file(name, bytes)) {
+    report(name, errno ? std::strerror(errno) : "cannot be read");
+    return false;
+  }
+  std::string error;
+  if (!table.parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                   error)) {
+    report(name, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The temporary output and a copy of standard input are removed when a
+  // signal ends the run.
+  mox::install_interrupt_cleanup();
+  std::vector<std::string> words(argv + 1, argv + argc);
+  mox::DxfCommand command;
+  std::string error;
+  if (!mox::parse_dxf_command(words, command, error)) {
+    std::fprintf(stderr, "plt2dxf: %s\n%s", error.c_str(), mox::kDxfUsage);
+    return 1;
+  }
+  if (command.help) return mox::print_tool_text("plt2dxf", mox::kDxfUsage);
+  if (command.version) return mox::print_tool_text("plt2dxf", mox::kDxfVersion);
+  const std::string input_name = mox::shown_input(command.input);
+  try {
+    mox::ApertureTable table;
+    if (!command.apertures.empty() && !load_apertures(command.apertures, table)) return 1;
+    mox::TempFile copy;
+    if (command.input == "-" && !copy_standard_input(copy)) return 1;
+    const std::string& path = command.input == "-" ? copy.path() : command.input;
+    mox::InputFile input;
+    errno = 0;
+    if (!input.open(path)) {
+      report(input_name, open_failure(path));
+      return 1;
+    }
+    mox::DxfOptions options;
+    options.grid_nm = command.grid_nm;
+    options.colours = command.colours;
+    options.colours_chosen = command.colours_chosen;
+    options.fill = command.fill;
+    if (!command.apertures.empty()) {
+      options.apertures = &table;
+      options.apertures_name = command.apertures;
+    }
+    options.default_aperture = command.default_aperture;
+    mox::DxfConverter converter(options);
+    converter.convert(input);
+    const mox::DxfReport& r = converter.report();
+    if (!r.is_plot()) {
+      report(input_name, "not a plot file (no kadr of a known type)");
+      return 1;
+    }
+    const std::string missing = mox::dxf_missing_apertures(r, options);
+    if (!missing.empty()) {
+      report(input_name, missing);
+      return 1;
+    }
+    for (const std::string& line : mox::dxf_warnings(r, options)) report(input_name, line);
+    return write_output(converter, command.output) ? 0 : 1;
+  } catch (const mox::RunAbort& abort) {
+    // A read error of the input, reported by the file layer.
+    std::fputs(abort.message.c_str(), stderr);
+    return 1;
+  }
+}
