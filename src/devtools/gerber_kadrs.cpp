@@ -217,15 +217,18 @@ void GerberLayer::circle(Point centre, int16_t radius, uint8_t width, const Gerb
   writer_.arc_to(start, c, true);
 }
 
-// A round void: a clear flash of a round aperture of its diameter, the
-// very disc a clear region of two half circles would cut, and one that
-// every reader (gerbv's export included) takes.
+// A round void: a clear region of two half circles.
 void GerberLayer::clear_circle(Point centre, int16_t radius, const GerberUnits& u) {
   const int64_t r = std::abs(int64_t{radius}) * u.unit_nm;
   if (r == 0) return;
+  const GerberPoint c = at_unit(centre, u);
+  const GerberPoint east{c.x + r, c.y}, west{c.x - r, c.y};
   writer_.polarity(false);
-  writer_.select(writer_.circle_aperture(2 * r));
-  writer_.flash(at_unit(centre, u));
+  writer_.begin_region();
+  writer_.move(east);
+  writer_.arc_to(west, c, true);
+  writer_.arc_to(east, c, true);
+  writer_.end_region();
   writer_.polarity(true);
 }
 

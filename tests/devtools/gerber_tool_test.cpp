@@ -184,9 +184,12 @@ TEST_F(GerberTool, EveryKadrMapsToAFileGerbvReads) {
   EXPECT_NE(c3.find("X57500000Y50000000D02*\nX50000000Y57500000I-7500000J0D01*"),
             std::string::npos)
       << c3;
-  // The round void: a clear flash of its diameter.
-  EXPECT_NE(c3.find("D13*\n%LPC*%\nX15000000Y66250000D03*\nM02*"), std::string::npos) << c3;
-  EXPECT_NE(c3.find("%ADD13C,5.000000*%"), std::string::npos);
+  // The round void: a clear region of two half circles.
+  EXPECT_NE(c3.find("%LPC*%\nG36*\nX17500000Y66250000D02*\nG03*\n"
+                    "X12500000Y66250000I-2500000J0D01*\nX17500000Y66250000I2500000J0D01*\n"
+                    "G37*\nM02*"),
+            std::string::npos)
+      << c3;
 
   // The attributes as commands, for readers that take them.
   r = gbr(dir, "--apertures wheel.txt --x2-commands -o x2 board.plt");
