@@ -25,10 +25,11 @@ void report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "plt2dxf: %s: %s\n", file.c_str(), message.c_str());
 }
 
-std::string open_failure(const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return "is a directory";
-  return errno ? std::strerror(errno) : "cannot be read";
+bool copy_input(mox::TempFile& copy) {
+  std::string error;
+  if (mox::copy_standard_input(copy, error)) return true;
+  report("standard input", error);
+  return false;
 }
 
 // Buffered writes to a descriptor that keep the first error.
@@ -139,39 +140,6 @@ bool write_output(mox::DxfConverter& converter, const std::string& name) {
   return written;
 }
 
-// A pipe has no length (the report names a partial last unit), so a plot
-// from standard input is first copied to a temporary file, which the
-// signal handlers remove too.
-bool copy_standard_input(mox::TempFile& copy) {
-  errno = 0;
-  if (!copy.create(mox::temporary_directory(), ".plt")) {
-    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
-    return false;
-  }
-  std::FILE* to = fdopen(copy.take_fd(), "wb");
-  if (!to) {
-    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
-    return false;
-  }
-  char chunk[65536];
-  size_t n = 0;
-  bool copied = true;
-  while (copied && (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
-    copied = std::fwrite(chunk, 1, n, to) == n;
-  const bool read_failed = std::ferror(stdin);
-  const int read_errno = errno;
-  copied = std::fclose(to) == 0 && copied;
-  if (read_failed) {
-    report("standard input", std::strerror(read_errno));
-    return false;
-  }
-  if (!copied) {
-    report("standard input", std::string("its temporary copy failed: ") + std::strerror(errno));
-    return false;
-  }
-  return true;
-}
-
 bool load_apertures(const std::string& name, mox::ApertureTable& table) {
   std::vector<uint8_t> bytes;
   errno = 0;
@@ -213,12 +181,12 @@ int main(int argc, char** argv) {
     mox::ApertureTable table;
     if (!command.apertures.empty() && !load_apertures(command.apertures, table)) return 1;
     mox::TempFile copy;
-    if (command.input == "-" && !copy_standard_input(copy)) return 1;
+    if (command.input == "-" && !copy_input(copy)) return 1;
     const std::string& path = command.input == "-" ? copy.path() : command.input;
     mox::InputFile input;
     errno = 0;
     if (!input.open(path)) {
-      report(input_name, open_failure(path));
+      report(input_name, mox::open_failure(path));
       return 1;
     }
     mox::DxfOptions options;

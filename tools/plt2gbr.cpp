@@ -22,42 +22,11 @@ void report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "plt2gbr: %s: %s\n", file.c_str(), message.c_str());
 }
 
-std::string open_failure(const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return "is a directory";
-  return errno ? std::strerror(errno) : "cannot be read";
-}
-
-// A plot from a pipe is copied to a temporary file first: the reader takes
-// the plot's length, which a pipe has not.
-bool copy_standard_input(mox::TempFile& copy) {
-  errno = 0;
-  if (!copy.create(mox::temporary_directory(), ".plt")) {
-    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
-    return false;
-  }
-  std::FILE* to = fdopen(copy.take_fd(), "wb");
-  if (!to) {
-    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
-    return false;
-  }
-  char chunk[65536];
-  size_t n = 0;
-  bool copied = true;
-  while (copied && (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
-    copied = std::fwrite(chunk, 1, n, to) == n;
-  const bool read_failed = std::ferror(stdin);
-  const int read_errno = errno;
-  copied = std::fclose(to) == 0 && copied;
-  if (read_failed) {
-    report("standard input", std::strerror(read_errno));
-    return false;
-  }
-  if (!copied) {
-    report("standard input", std::string("its temporary copy failed: ") + std::strerror(errno));
-    return false;
-  }
-  return true;
+bool copy_input(mox::TempFile& copy) {
+  std::string error;
+  if (mox::copy_standard_input(copy, error)) return true;
+  report("standard input", error);
+  return false;
 }
 
 // Writes all bytes to a descriptor; false with errno set.
@@ -174,7 +143,7 @@ int main(int argc, char** argv) {
       std::vector<uint8_t> bytes;
       errno = 0;
       if (!mox::read_whole_file(command.apertures_file, bytes)) {
-        report(mox::shown_input(command.apertures_file), open_failure(command.apertures_file));
+        report(mox::shown_input(command.apertures_file), mox::open_failure(command.apertures_file));
         return 1;
       }
       const std::string text(bytes.begin(), bytes.end());
@@ -185,12 +154,12 @@ int main(int argc, char** argv) {
     }
     const std::string input_name = mox::shown_input(command.input);
     mox::TempFile copy;
-    if (command.input == "-" && !copy_standard_input(copy)) return 1;
+    if (command.input == "-" && !copy_input(copy)) return 1;
     const std::string& path = command.input == "-" ? copy.path() : command.input;
     mox::InputFile input;
     errno = 0;
     if (!input.open(path)) {
-      report(input_name, open_failure(path));
+      report(input_name, mox::open_failure(path));
       return 1;
     }
     const mox::GerberRun run = mox::gerber_from_plot(input, command.options);

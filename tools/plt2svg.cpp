@@ -12,6 +12,7 @@
 #include "base/run_abort.h"
 #include "devtools/svg_command.h"
 #include "devtools/svg_picture.h"
+#include "devtools/tool_command.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_cleanup.h"
 
@@ -21,8 +22,11 @@ void report(const std::string& file, const std::string& message) {
   std::fprintf(stderr, "plt2svg: %s: %s\n", file.c_str(), message.c_str());
 }
 
-std::string shown_input(const std::string& name) {
-  return name == "-" ? "standard input" : name;
+bool copy_input(mox::TempFile& copy) {
+  std::string error;
+  if (mox::copy_standard_input(copy, error)) return true;
+  report("standard input", error);
+  return false;
 }
 
 // Prints the help or version text: status 0, or 1 if standard output fails.
@@ -31,45 +35,6 @@ int print_text(const char* text) {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   report("standard output", std::strerror(errno));
   return 1;
-}
-
-std::string open_failure(const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) return "is a directory";
-  return errno ? std::strerror(errno) : "cannot be read";
-}
-
-// The picture reads the length of its plot (a partial last unit is
-// reported) and a pipe has none, so a plot from standard input is first
-// copied to a temporary file, which the signal handlers remove too.
-bool copy_standard_input(mox::TempFile& copy) {
-  errno = 0;
-  if (!copy.create(mox::temporary_directory(), ".plt")) {
-    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
-    return false;
-  }
-  std::FILE* to = fdopen(copy.take_fd(), "wb");
-  if (!to) {
-    report("standard input", std::string("no temporary file for a copy: ") + std::strerror(errno));
-    return false;
-  }
-  char chunk[65536];
-  size_t n = 0;
-  bool copied = true;
-  while (copied && (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
-    copied = std::fwrite(chunk, 1, n, to) == n;
-  const bool read_failed = std::ferror(stdin);
-  const int read_errno = errno;
-  copied = std::fclose(to) == 0 && copied;
-  if (read_failed) {
-    report("standard input", std::strerror(read_errno));
-    return false;
-  }
-  if (!copied) {
-    report("standard input", std::string("its temporary copy failed: ") + std::strerror(errno));
-    return false;
-  }
-  return true;
 }
 
 // A failed write leaves no half-written picture behind; only a regular
@@ -111,15 +76,15 @@ int main(int argc, char** argv) {
   }
   if (command.help) return print_text(mox::kSvgUsage);
   if (command.version) return print_text(mox::kSvgVersion);
-  const std::string input_name = shown_input(command.input);
+  const std::string input_name = mox::shown_input(command.input);
   try {
     mox::TempFile copy;
-    if (command.input == "-" && !copy_standard_input(copy)) return 1;
+    if (command.input == "-" && !copy_input(copy)) return 1;
     const std::string& path = command.input == "-" ? copy.path() : command.input;
     mox::InputFile input;
     errno = 0;
     if (!input.open(path)) {
-      report(input_name, open_failure(path));
+      report(input_name, mox::open_failure(path));
       return 1;
     }
     mox::SvgPicture picture(command.options);

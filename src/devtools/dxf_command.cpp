@@ -1,9 +1,8 @@
 // dxf_command.cpp - options, file names and their faults for plt2dxf.
 #include "devtools/dxf_command.h"
 
-#include <charconv>
-
 #include "devtools/dxf_units.h"
+#include "devtools/tool_options.h"
 
 namespace mox {
 
@@ -24,57 +23,6 @@ const char* const kDxfUsage =
     "  --version                 print the version\n";
 
 const char* const kDxfVersion = "plt2dxf (mox10 tools) 1.0\n";
-
-namespace {
-
-bool parse_number(std::string_view text, int32_t low, int32_t high, int32_t& value) {
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && at == end && !text.empty() && value >= low && value <= high;
-}
-
-// "1,3" or "1-4,7": colour numbers 0..255, ranges inclusive.
-bool parse_colours(std::string_view list, std::bitset<256>& colours) {
-  colours.reset();
-  if (list.empty()) return false;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string_view::npos) comma = list.size();
-    const std::string_view item = list.substr(start, comma - start);
-    const size_t dash = item.find('-');
-    int32_t low = 0, high = 0;
-    if (dash == std::string_view::npos) {
-      if (!parse_number(item, 0, 255, low)) return false;
-      high = low;
-    } else if (!parse_number(item.substr(0, dash), 0, 255, low) ||
-               !parse_number(item.substr(dash + 1), 0, 255, high) || high < low) {
-      return false;
-    }
-    for (int32_t c = low; c <= high; ++c) colours.set(static_cast<size_t>(c));
-    start = comma + 1;
-  }
-  return true;
-}
-
-bool is_option(const std::string& word, const std::string& name) {
-  return word == name || word.compare(0, name.size() + 1, name + "=") == 0;
-}
-
-// "--name=value" or "--name value"; false when the value is missing.
-bool option_value(const std::vector<std::string>& words, size_t& i, const std::string& name,
-                  std::string& value) {
-  const std::string& word = words[i];
-  if (word.size() > name.size()) {
-    value = word.substr(name.size() + 1);
-    return true;
-  }
-  if (i + 1 >= words.size()) return false;
-  value = words[++i];
-  return true;
-}
-
-}  // namespace
 
 bool parse_dxf_command(const std::vector<std::string>& words, DxfCommand& command,
                        std::string& error) {
@@ -105,7 +53,7 @@ bool parse_dxf_command(const std::vector<std::string>& words, DxfCommand& comman
     } else if (is_option(word, "--colours") || is_option(word, "--colors")) {
       const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
       if (!needs(name, "a list of colour numbers")) return false;
-      if (!parse_colours(value, command.colours)) {
+      if (!parse_colour_list(value, command.colours)) {
         error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
         return false;
       }

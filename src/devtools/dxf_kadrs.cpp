@@ -11,6 +11,7 @@
 
 #include "base/run_abort.h"
 #include "devtools/dxf_shapes.h"
+#include "devtools/tool_command.h"
 #include "devtools/dxf_units.h"
 #include "devtools/svg_palette.h"
 #include "platform/stroke_font.h"
@@ -22,24 +23,6 @@
 namespace mox {
 
 namespace {
-
-std::string hex_type(uint16_t type) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%.4x", type);
-  return text;
-}
-
-// "LINE kadr" for a known type, "kadr 8123" for another.
-std::string kadr_words(uint16_t type) {
-  const std::string_view name = kadr_name(type);
-  return name.empty() ? "kadr " + hex_type(type) : std::string(name) + " kadr";
-}
-
-std::string counted(const DxfKadrCount& c, const std::string& verb, const std::string& what) {
-  const std::string where = kadr_words(c.first_type) + " at byte " + std::to_string(c.first_position);
-  return verb + " " + std::to_string(c.count) + (c.count == 1 ? " kadr " : " kadrs ") + what +
-         (c.count == 1 ? " (" : " (the first: ") + where + ")";
-}
 
 std::string numbers_with_noun(const std::bitset<256>& set, const char* noun) {
   return std::string(noun) + (set.count() == 1 ? " " : "s ") + number_list(set);
@@ -100,12 +83,12 @@ int16_t layer_aci(uint8_t colour) {
 
 std::vector<std::string> dxf_warnings(const DxfReport& r, const DxfOptions& options) {
   std::vector<std::string> lines;
-  if (r.unknown.count) lines.push_back(counted(r.unknown, "skipped", "of unknown type"));
+  if (r.unknown.count) lines.push_back(skipped_line(r.unknown, "skipped", "of unknown type"));
   if (r.broken.count)
-    lines.push_back(counted(r.broken, "skipped", "of a wrong length for the type"));
-  if (r.too_long.count) lines.push_back(counted(r.too_long, "skipped", "longer than 32767 words"));
+    lines.push_back(skipped_line(r.broken, "skipped", "of a wrong length for the type"));
+  if (r.too_long.count) lines.push_back(skipped_line(r.too_long, "skipped", "longer than 32767 words"));
   if (r.outside.count)
-    lines.push_back(counted(r.outside, "converted", "with points outside the window") +
+    lines.push_back(skipped_line(r.outside, "converted", "with points outside the window") +
                     ", which the processor drops");
   if (r.trailing_bytes)
     lines.push_back("the last " + std::to_string(r.trailing_bytes) +
@@ -115,10 +98,10 @@ std::vector<std::string> dxf_warnings(const DxfReport& r, const DxfOptions& opti
   if (r.kadrs > 0 && r.windows.count == 0)
     lines.push_back("no WINDOW kadr: scale word 1 taken, one plot unit is " + grid + " mm");
   if (r.zero_scale.count)
-    lines.push_back(counted(r.zero_scale, "found", "of scale word 0") +
+    lines.push_back(skipped_line(r.zero_scale, "found", "of scale word 0") +
                     ": taken as scale word 1, one plot unit " + grid + " mm");
   if (r.no_scale.count)
-    lines.push_back(counted(r.no_scale, "found", "too short to hold a scale word") +
+    lines.push_back(skipped_line(r.no_scale, "found", "too short to hold a scale word") +
                     ": taken as scale word 1");
   if (r.default_apertures.any())
     lines.push_back(numbers_with_noun(r.default_apertures, "aperture") +
@@ -479,15 +462,8 @@ bool DxfConverter::write(std::ostream& out) {
 std::string dxf_from_plot(const std::vector<uint8_t>& bytes, const DxfOptions& options,
                           DxfReport* report) {
   TempFile file;
-  if (!file.create(std::filesystem::temp_directory_path().string(), ".plt"))
-    abort_fatal(kTempFileMessage);
-  {
-    FileSink sink(file.take_fd());
-    sink.write(bytes.data(), bytes.size());
-    sink.close();
-  }
   InputFile input;
-  if (!input.open(file.path())) abort_fatal(kTempFileMessage);
+  open_plot_bytes(bytes, file, input);
   DxfConverter converter(options);
   converter.convert(input);
   std::ostringstream dxf;

@@ -23,6 +23,7 @@
 #include "devtools/aperture_table.h"
 #include "devtools/dxf_outlines.h"
 #include "devtools/dxf_writer.h"
+#include "devtools/skipped_kadrs.h"
 #include "platform/file_io.h"
 #include "plot/kadr.h"
 
@@ -39,26 +40,13 @@ struct DxfOptions {
   size_t memory_limit = size_t{64} << 20;  // entities held in memory before spooling to disk
 };
 
-// Kadrs of one kind: how many, and where the first was.
-struct DxfKadrCount {
-  uint64_t count = 0;
-  uint16_t first_type = 0;
-  int64_t first_position = 0;  // byte offset in the plot file
-  void note(uint16_t type, int64_t position) {
-    if (count++ == 0) {
-      first_type = type;
-      first_position = position;
-    }
-  }
-};
-
 struct DxfReport {
   uint64_t kadrs = 0;  // kadrs framed
   uint64_t known = 0;  // of those, of a known type
-  DxfKadrCount unknown, broken, too_long, outside;
-  DxfKadrCount windows;       // WINDOW kadrs
-  DxfKadrCount zero_scale;    // WINDOW kadrs of scale word 0, taken as 1
-  DxfKadrCount no_scale;      // WINDOW kadrs too short to hold a scale word
+  SkippedKadrs unknown, broken, too_long, outside;
+  SkippedKadrs windows;       // WINDOW kadrs
+  SkippedKadrs zero_scale;    // WINDOW kadrs of scale word 0, taken as 1
+  SkippedKadrs no_scale;      // WINDOW kadrs too short to hold a scale word
   uint32_t trailing_bytes = 0;
   std::bitset<256> plot_colours;        // colours the plot draws in
   std::bitset<256> missing_apertures;   // flashed, in no table, no default

@@ -2,7 +2,8 @@
 #include "devtools/gerber_command.h"
 
 #include <cctype>
-#include <charconv>
+
+#include "devtools/tool_options.h"
 
 namespace mox {
 
@@ -29,42 +30,12 @@ const char* const kGerberVersion = "plt2gbr (mox10 tools) 1.0\n";
 
 namespace {
 
-bool parse_int(std::string_view text, int64_t low, int64_t high, int64_t& value) {
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && at == end && !text.empty() && value >= low && value <= high;
-}
-
-// "1,3" or "1-4,7": colour numbers 0..255, ranges inclusive.
-bool parse_colours(std::string_view list, std::bitset<256>& colours) {
-  colours.reset();
-  if (list.empty()) return false;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string_view::npos) comma = list.size();
-    const std::string_view item = list.substr(start, comma - start);
-    const size_t dash = item.find('-');
-    int64_t low = 0, high = 0;
-    if (dash == std::string_view::npos) {
-      if (!parse_int(item, 0, 255, low)) return false;
-      high = low;
-    } else if (!parse_int(item.substr(0, dash), 0, 255, low) ||
-               !parse_int(item.substr(dash + 1), 0, 255, high) || high < low) {
-      return false;
-    }
-    for (int64_t c = low; c <= high; ++c) colours.set(static_cast<size_t>(c));
-    start = comma + 1;
-  }
-  return true;
-}
-
 // "N=FUNCTION": the value as a Gerber attribute takes it, fields apart by
 // commas, none empty, no '*' or '%'.
 bool parse_function(const std::string& text, int& colour, std::string& function) {
   const size_t eq = text.find('=');
   int64_t c = 0;
-  if (eq == std::string::npos || !parse_int(std::string_view(text).substr(0, eq), 0, 255, c))
+  if (eq == std::string::npos || !parse_bounded(std::string_view(text).substr(0, eq), 0, 255, c))
     return false;
   function = text.substr(eq + 1);
   if (function.empty() || function.front() == ',' || function.back() == ',' ||
@@ -78,29 +49,12 @@ bool parse_function(const std::string& text, int& colour, std::string& function)
   return true;
 }
 
-// "--name=value" or "--name value" (and "-o value"); false when the value is missing.
-bool option_value(const std::vector<std::string>& words, size_t& i, const std::string& name,
-                  std::string& value) {
-  const std::string& word = words[i];
-  if (word.size() > name.size() && word.compare(0, name.size() + 1, name + "=") == 0) {
-    value = word.substr(name.size() + 1);
-    return true;
-  }
-  if (i + 1 >= words.size()) return false;
-  value = words[++i];
-  return true;
-}
-
-bool is_option(const std::string& word, const std::string& name) {
-  return word == name || word.compare(0, name.size() + 1, name + "=") == 0;
-}
-
 }  // namespace
 
 bool parse_gerber_grid(const std::string& text, int64_t& nanometres) {
   if (text.size() < 3 || text.compare(text.size() - 2, 2, "um") != 0) return false;
   int64_t um = 0;
-  if (!parse_int(std::string_view(text).substr(0, text.size() - 2), 1, 1000000, um)) return false;
+  if (!parse_bounded(std::string_view(text).substr(0, text.size() - 2), 1, 1000000, um)) return false;
   nanometres = um * 1000;
   return true;
 }
@@ -138,7 +92,7 @@ bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& 
     } else if (is_option(word, "--colours") || is_option(word, "--colors")) {
       const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
       if (!need(name, "a list of colour numbers")) return false;
-      if (!parse_colours(value, command.options.colours)) {
+      if (!parse_colour_list(value, command.options.colours)) {
         error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
         return false;
       }

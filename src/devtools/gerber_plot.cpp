@@ -8,6 +8,7 @@
 #include <set>
 
 #include "devtools/gerber_kadrs.h"
+#include "devtools/skipped_kadrs.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_rule.h"
 #include "plot/kadr_types.h"
@@ -15,32 +16,6 @@
 namespace mox {
 
 namespace {
-
-struct Skipped {
-  uint64_t count = 0;
-  uint16_t first_type = 0;
-  int64_t first_position = 0;
-  void note(uint16_t type, int64_t position) {
-    if (count++ == 0) {
-      first_type = type;
-      first_position = position;
-    }
-  }
-};
-
-std::string kadr_words(uint16_t type) {
-  const std::string_view name = kadr_name(type);
-  if (!name.empty()) return std::string(name) + " kadr";
-  char text[16];
-  std::snprintf(text, sizeof text, "kadr %.4x", type);
-  return text;
-}
-
-std::string skipped_line(const Skipped& s, const std::string& verb, const std::string& what) {
-  return verb + " " + std::to_string(s.count) + (s.count == 1 ? " kadr " : " kadrs ") + what +
-         (s.count == 1 ? " (" : " (the first: ") + kadr_words(s.first_type) + " at byte " +
-         std::to_string(s.first_position) + ")";
-}
 
 std::string number_list(const std::set<int>& numbers) {
   std::string list;
@@ -246,7 +221,7 @@ class PlotReader {
   int64_t first_unit_nm_ = 0;
   uint64_t kadrs_ = 0, known_ = 0;
   uint32_t trailing_ = 0;
-  Skipped unknown_, broken_, too_long_, outside_;
+  SkippedKadrs unknown_, broken_, too_long_, outside_;
 };
 
 }  // namespace

@@ -2,7 +2,8 @@
 #include "devtools/svg_command.h"
 
 #include <cctype>
-#include <charconv>
+
+#include "devtools/tool_options.h"
 
 namespace mox {
 
@@ -22,53 +23,6 @@ const char* const kSvgVersion = "plt2svg (mox10 tools) 1.0\n";
 namespace {
 
 constexpr int32_t kMaxWidth = 100000;
-
-bool parse_number(std::string_view text, int32_t low, int32_t high, int32_t& value) {
-  const char* end = text.data() + text.size();
-  auto [at, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && at == end && !text.empty() && value >= low && value <= high;
-}
-
-// "1,3" or "1-4,7": colour numbers 0..255, ranges inclusive.
-bool parse_colours(std::string_view list, std::bitset<256>& colours) {
-  colours.reset();
-  if (list.empty()) return false;
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t comma = list.find(',', start);
-    if (comma == std::string_view::npos) comma = list.size();
-    const std::string_view item = list.substr(start, comma - start);
-    const size_t dash = item.find('-');
-    int32_t low = 0, high = 0;
-    if (dash == std::string_view::npos) {
-      if (!parse_number(item, 0, 255, low)) return false;
-      high = low;
-    } else if (!parse_number(item.substr(0, dash), 0, 255, low) ||
-               !parse_number(item.substr(dash + 1), 0, 255, high) || high < low) {
-      return false;
-    }
-    for (int32_t c = low; c <= high; ++c) colours.set(static_cast<size_t>(c));
-    start = comma + 1;
-  }
-  return true;
-}
-
-// "--name=value" or "--name value"; false when the value is missing.
-bool option_value(const std::vector<std::string>& words, size_t& i, const std::string& name,
-                  std::string& value) {
-  const std::string& word = words[i];
-  if (word.size() > name.size() && word.compare(0, name.size() + 1, name + "=") == 0) {
-    value = word.substr(name.size() + 1);
-    return true;
-  }
-  if (i + 1 >= words.size()) return false;
-  value = words[++i];
-  return true;
-}
-
-bool is_option(const std::string& word, const std::string& name) {
-  return word == name || word.compare(0, name.size() + 1, name + "=") == 0;
-}
 
 }  // namespace
 
@@ -94,7 +48,7 @@ bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& comman
         error = name + " needs a list of colour numbers";
         return false;
       }
-      if (!parse_colours(value, command.options.colours)) {
+      if (!parse_colour_list(value, command.options.colours)) {
         error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
         return false;
       }
@@ -103,10 +57,12 @@ bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& comman
         error = "--width needs a number of pixels";
         return false;
       }
-      if (!parse_number(value, 1, kMaxWidth, command.options.width_px)) {
+      int64_t width = 0;
+      if (!parse_bounded(value, 1, kMaxWidth, width)) {
         error = "bad width \"" + value + "\" (1 to 100000 pixels)";
         return false;
       }
+      command.options.width_px = static_cast<int32_t>(width);
     } else {
       error = "unknown option \"" + word + "\"";
       return false;

@@ -11,32 +11,13 @@
 #include "devtools/svg_kadrs.h"
 #include "devtools/svg_legend.h"
 #include "devtools/svg_palette.h"
+#include "devtools/tool_command.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
 
 namespace mox {
 
 namespace {
-
-std::string hex_type(uint16_t type) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%.4x", type);
-  return text;
-}
-
-// "LINE kadr" for a known type, "kadr 8123" for another.
-std::string kadr_words(uint16_t type) {
-  const std::string_view name = kadr_name(type);
-  return name.empty() ? "kadr " + hex_type(type) : std::string(name) + " kadr";
-}
-
-// "skipped 2 kadrs of unknown type (the first: kadr 8123 at byte 16)".
-std::string skipped_line(const SkippedKadrs& s, const std::string& verb, const std::string& what,
-                         const std::string& tail = "") {
-  const std::string where = kadr_words(s.first_type) + " at byte " + std::to_string(s.first_position);
-  return verb + " " + std::to_string(s.count) + (s.count == 1 ? " kadr " : " kadrs ") + what +
-         tail + (s.count == 1 ? " (" : " (the first: ") + where + ")";
-}
 
 // Hairlines are one pixel wide at any zoom where the renderer keeps
 // non-scaling strokes; where it cannot, they are one pixel wide at the
@@ -342,15 +323,8 @@ bool SvgPicture::write(std::ostream& out) {
 std::string svg_from_plot(const std::vector<uint8_t>& bytes, const SvgOptions& options,
                           SvgReport* report) {
   TempFile file;
-  if (!file.create(std::filesystem::temp_directory_path().string(), ".plt"))
-    abort_fatal(kTempFileMessage);
-  {
-    FileSink sink(file.take_fd());
-    sink.write(bytes.data(), bytes.size());
-    sink.close();
-  }
   InputFile input;
-  if (!input.open(file.path())) abort_fatal(kTempFileMessage);
+  open_plot_bytes(bytes, file, input);
   SvgPicture picture(options);
   picture.draw_plot(input);
   std::ostringstream svg;

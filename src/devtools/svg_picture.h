@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/skipped_kadrs.h"
 #include "devtools/svg_shapes.h"
 #include "devtools/svg_spool.h"
 #include "plot/kadr.h"
@@ -34,19 +35,6 @@ struct SvgOptions {
   std::bitset<256> colours = std::bitset<256>().set();  // colours drawn
   int32_t width_px = 1024;                            // width of the picture
   size_t memory_limit = size_t{64} << 20;  // markup held in memory before spooling to disk
-};
-
-// Kadrs passed over for one reason: how many, and where the first was.
-struct SkippedKadrs {
-  uint64_t count = 0;
-  uint16_t first_type = 0;
-  int64_t first_position = 0;  // byte offset in the plot file
-  void note(uint16_t type, int64_t position) {
-    if (count++ == 0) {
-      first_type = type;
-      first_position = position;
-    }
-  }
 };
 
 struct SvgReport {

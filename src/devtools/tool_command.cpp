@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/run_abort.h"
+
 namespace mox {
 
 bool parse_tool_command(int argc, char** argv, size_t min_names, size_t max_names,
@@ -69,6 +71,53 @@ bool write_whole_file(const std::string& name, const void* data, size_t size) {
     std::filesystem::remove(name, ec);
   errno = saved;
   return false;
+}
+
+std::string open_failure(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) return "is a directory";
+  return errno ? std::strerror(errno) : "cannot be read";
+}
+
+bool copy_standard_input(TempFile& copy, std::string& error) {
+  errno = 0;
+  if (!copy.create(temporary_directory(), ".plt")) {
+    error = std::string("no temporary file for a copy: ") + std::strerror(errno);
+    return false;
+  }
+  std::FILE* to = fdopen(copy.take_fd(), "wb");
+  if (!to) {
+    error = std::string("no temporary file for a copy: ") + std::strerror(errno);
+    return false;
+  }
+  char chunk[65536];
+  size_t n = 0;
+  bool copied = true;
+  while (copied && (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0)
+    copied = std::fwrite(chunk, 1, n, to) == n;
+  const bool read_failed = std::ferror(stdin);
+  const int read_errno = errno;
+  copied = std::fclose(to) == 0 && copied;
+  if (read_failed) {
+    error = std::strerror(read_errno);
+    return false;
+  }
+  if (!copied) {
+    error = std::string("its temporary copy failed: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void open_plot_bytes(const std::vector<uint8_t>& bytes, TempFile& file, InputFile& input) {
+  if (!file.create(std::filesystem::temp_directory_path().string(), ".plt"))
+    abort_fatal(kTempFileMessage);
+  {
+    FileSink sink(file.take_fd());
+    sink.write(bytes.data(), bytes.size());
+    sink.close();
+  }
+  if (!input.open(file.path())) abort_fatal(kTempFileMessage);
 }
 
 int print_tool_text(const char* tool, const char* text) {

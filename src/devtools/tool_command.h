@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace mox {
 
 struct ToolCommand {
@@ -33,6 +35,19 @@ bool read_whole_file(const std::string& name, std::vector<uint8_t>& bytes);
 // but only a regular file of that name: never a device, a pipe or the file
 // a link names.
 bool write_whole_file(const std::string& name, const void* data, size_t size);
+
+// Why a file could not be opened for reading: "is a directory", or the
+// reason errno holds.
+std::string open_failure(const std::string& name);
+
+// Copies standard input into `copy`, a new temporary file: a plot from a
+// pipe has no length, which the readers of whole plots take.  False with
+// `error` set to the reason.
+bool copy_standard_input(TempFile& copy, std::string& error);
+
+// Plot bytes (tests and small tools) as a plot file to read: written to
+// `file`, a new temporary file, and opened as `input`.  A failure is fatal.
+void open_plot_bytes(const std::vector<uint8_t>& bytes, TempFile& file, InputFile& input);
 
 // Prints a help or version text on standard output: status 0, or 1 after
 // "TOOL: standard output: reason" when it cannot be written.
