@@ -43,8 +43,9 @@ uint32_t edge_gap(uint32_t u, int32_t shift) {
 }
 
 // Cells a grid may have for `points` distinct entry points: about one for
-// every two, so a cell holds a few and the grid adds little to the queue.
-uint64_t cell_budget(size_t points) { return std::max<uint64_t>(1, points / 2); }
+// every four, so a cell holds a few (cells of 2^k units hold 2 to 8 on
+// average) and the grid adds about a byte per kadr to the queue.
+uint64_t cell_budget(size_t points) { return std::max<uint64_t>(1, points / 4); }
 
 // A grid of cells of 2^shift units over the spans, row by row.
 struct GridShape {
