@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "devtools/grid_option.h"
 #include "devtools/tool_options.h"
 
 namespace mox {
@@ -17,7 +18,8 @@ const char* const kGerberUsage =
     "  --colours LIST           only these colours, e.g. 1,3 or 1-4,7\n"
     "  --function N=FUNCTION    .FileFunction of colour N, e.g. 1=Copper,L1,Top\n"
     "                           (default Other,colour N); may be repeated\n"
-    "  --grid NNum              the grid of a plot unit at scale 1 (default 25um)\n"
+    "  --grid LENGTH            the grid of a plot unit at scale 1 (default 25um;\n"
+    "                           e.g. 5um, 0.01mm, 1mil)\n"
     "  --apertures FILE         the aperture table that FLSH kadrs name\n"
     "  --default-aperture SHAPE the aperture of a number the table lacks,\n"
     "                           e.g. \"circle 40\"\n"
@@ -50,14 +52,6 @@ bool parse_function(const std::string& text, int& colour, std::string& function)
 }
 
 }  // namespace
-
-bool parse_gerber_grid(const std::string& text, int64_t& nanometres) {
-  if (text.size() < 3 || text.compare(text.size() - 2, 2, "um") != 0) return false;
-  int64_t um = 0;
-  if (!parse_bounded(std::string_view(text).substr(0, text.size() - 2), 1, 1000000, um)) return false;
-  nanometres = um * 1000;
-  return true;
-}
 
 bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& command,
                           std::string& error) {
@@ -112,10 +106,7 @@ bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& 
       }
     } else if (is_option(word, "--grid")) {
       if (!need("--grid", "a grid such as 25um")) return false;
-      if (!parse_gerber_grid(value, command.options.grid_nm)) {
-        error = "bad grid \"" + value + "\" (whole micrometres 1 to 1000000, e.g. 25um or 5um)";
-        return false;
-      }
+      if (!parse_grid(value, command.options.grid_nm, error)) return false;
     } else if (is_option(word, "--apertures")) {
       if (!need("--apertures", "a file name")) return false;
       command.apertures_file = value;

@@ -31,7 +31,4 @@ std::string gerber_stem(const std::string& input);
 // The file of one colour: "board-c3.gbr".
 std::string gerber_file_name(const std::string& stem, int colour);
 
-// "25um": a grid of whole micrometres, 1 to 1000000; false otherwise.
-bool parse_gerber_grid(const std::string& text, int64_t& nanometres);
-
 }  // namespace mox

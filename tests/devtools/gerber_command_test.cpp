@@ -24,7 +24,8 @@ TEST(GerberCommand, NamesAndOptions) {
       {{"-"}, "-", "-", 25000},
       {{"-", "-o", "out/b"}, "-", "out/b", 25000},
       {{"--output=o", "in.plt", "--grid", "5um"}, "in.plt", "o", 5000},
-      {{"--grid=1000000um", "--", "-odd.plt"}, "-odd.plt", "-odd", 1000000000},
+      {{"--grid=10mm", "--", "-odd.plt"}, "-odd.plt", "-odd", 10000000},
+      {{"--grid", "1mil", "in.plt"}, "in.plt", "in", 25400},
   };
   for (const Case& c : cases) {
     GerberCommand cmd;
@@ -74,10 +75,10 @@ TEST(GerberCommand, FaultsAreNamed) {
       {{"-x", "a"}, "unknown option \"-x\""},
       {{"a", "-o"}, "-o needs"},
       {{"a", "-o", ""}, "empty output stem"},
-      {{"--grid", "25", "a"}, "bad grid"},
-      {{"--grid", "0um", "a"}, "bad grid"},
-      {{"--grid", "2.5um", "a"}, "bad grid"},
-      {{"--grid", "1000001um", "a"}, "bad grid"},
+      {{"--grid", "25", "a"}, "bad grid \"25\" (a length with its unit"},
+      {{"--grid", "0um", "a"}, "grid \"0um\" out of range"},
+      {{"--grid", "2.5nm", "a"}, "grid \"2.5nm\" is not a whole number of nanometres"},
+      {{"--grid", "10001um", "a"}, "grid \"10001um\" out of range"},
       {{"--colours", "256", "a"}, "bad colour list"},
       {{"--colours", "3-1", "a"}, "bad colour list"},
       {{"--function", "Copper,L1,Top", "a"}, "bad --function"},
