@@ -140,27 +140,6 @@ bool write_output(mox::DxfConverter& converter, const std::string& name) {
   return written;
 }
 
-bool load_apertures(const std::string& name, mox::ApertureTable& table) {
-  std::vector<uint8_t> bytes;
-  errno = 0;
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) {
-    report(name, "is a directory");
-    return false;
-  }
-  if (!mox::read_whole_file(name, bytes)) {
-    report(name, errno ? std::strerror(errno) : "cannot be read");
-    return false;
-  }
-  std::string error;
-  if (!table.parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                   error)) {
-    report(name, error);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,7 +158,10 @@ int main(int argc, char** argv) {
   const std::string input_name = mox::shown_input(command.input);
   try {
     mox::ApertureTable table;
-    if (!command.apertures.empty() && !load_apertures(command.apertures, table)) return 1;
+    if (!command.apertures.empty() && !mox::read_aperture_table(command.apertures, table, error)) {
+      report(mox::shown_input(command.apertures), error);
+      return 1;
+    }
     mox::TempFile copy;
     if (command.input == "-" && !copy_input(copy)) return 1;
     const std::string& path = command.input == "-" ? copy.path() : command.input;

@@ -139,18 +139,10 @@ int main(int argc, char** argv) {
   if (command.help) return mox::print_tool_text("plt2gbr", mox::kGerberUsage);
   if (command.version) return mox::print_tool_text("plt2gbr", mox::kGerberVersion);
   try {
-    if (!command.apertures_file.empty()) {
-      std::vector<uint8_t> bytes;
-      errno = 0;
-      if (!mox::read_whole_file(command.apertures_file, bytes)) {
-        report(mox::shown_input(command.apertures_file), mox::open_failure(command.apertures_file));
-        return 1;
-      }
-      const std::string text(bytes.begin(), bytes.end());
-      if (!command.options.apertures.parse(text, error)) {
-        report(mox::shown_input(command.apertures_file), error);
-        return 1;
-      }
+    if (!command.apertures_file.empty() &&
+        !mox::read_aperture_table(command.apertures_file, command.options.apertures, error)) {
+      report(mox::shown_input(command.apertures_file), error);
+      return 1;
     }
     const std::string input_name = mox::shown_input(command.input);
     mox::TempFile copy;

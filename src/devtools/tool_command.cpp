@@ -109,6 +109,17 @@ bool copy_standard_input(TempFile& copy, std::string& error) {
   return true;
 }
 
+bool read_aperture_table(const std::string& name, ApertureTable& table, std::string& error) {
+  std::vector<uint8_t> bytes;
+  errno = 0;
+  if (!read_whole_file(name, bytes)) {
+    error = open_failure(name);
+    return false;
+  }
+  return table.parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     error);
+}
+
 void open_plot_bytes(const std::vector<uint8_t>& bytes, TempFile& file, InputFile& input) {
   if (!file.create(std::filesystem::temp_directory_path().string(), ".plt"))
     abort_fatal(kTempFileMessage);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/aperture_table.h"
 #include "platform/file_io.h"
 
 namespace mox {
@@ -44,6 +45,10 @@ std::string open_failure(const std::string& name);
 // pipe has no length, which the readers of whole plots take.  False with
 // `error` set to the reason.
 bool copy_standard_input(TempFile& copy, std::string& error);
+
+// Reads the aperture table file `name` ("-" for standard input); false
+// with `error` saying why it could not be read or which line is malformed.
+bool read_aperture_table(const std::string& name, ApertureTable& table, std::string& error);
 
 // Plot bytes (tests and small tools) as a plot file to read: written to
 // `file`, a new temporary file, and opened as `input`.  A failure is fatal.
