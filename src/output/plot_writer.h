@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "output/kadr_store.h"
 #include "output/node_queue.h"
