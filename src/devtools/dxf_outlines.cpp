@@ -20,59 +20,7 @@ struct Starts {
   size_t next = 0;
 };
 
-struct Box {
-  int32_t xmin, ymin, xmax, ymax;
-  bool holds(const Box& b) const {
-    return xmin <= b.xmin && ymin <= b.ymin && xmax >= b.xmax && ymax >= b.ymax;
-  }
-};
-
-Box box_of(const std::vector<Point>& pts) {
-  Box b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-  for (Point p : pts) {
-    b.xmin = std::min<int32_t>(b.xmin, p.x);
-    b.ymin = std::min<int32_t>(b.ymin, p.y);
-    b.xmax = std::max<int32_t>(b.xmax, p.x);
-    b.ymax = std::max<int32_t>(b.ymax, p.y);
-  }
-  return b;
-}
-
-// Twice the signed area of a closed run; 64 bits hold it for any run of
-// fewer than 2^31 points of 16-bit coordinates.
-int64_t twice_area(const std::vector<Point>& pts) {
-  int64_t sum = 0;
-  for (size_t i = 0; i + 1 < pts.size(); ++i)
-    sum += int64_t{pts[i].x} * pts[i + 1].y - int64_t{pts[i + 1].x} * pts[i].y;
-  return sum;
-}
-
-// Whether the run `inner` lies inside `outer`: decided by its first vertex
-// that is not on the edge of `outer` (none: the same outline, not inside).
-bool lies_inside(const std::vector<Point>& inner, const std::vector<Point>& outer) {
-  for (Point p : inner) {
-    const Side s = point_side(p, outer);
-    if (s != Side::OnEdge) return s == Side::Inside;
-  }
-  return false;
-}
-
 }  // namespace
-
-Side point_side(Point p, const std::vector<Point>& run) {
-  bool inside = false;
-  for (size_t i = 0; i + 1 < run.size(); ++i) {
-    const Point a = run[i], b = run[i + 1];
-    const int64_t cross = (int64_t{b.x} - a.x) * (int64_t{p.y} - a.y) -
-                          (int64_t{p.x} - a.x) * (int64_t{b.y} - a.y);
-    if (cross == 0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) &&
-        p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y))
-      return Side::OnEdge;
-    // The edge crosses the ray to the right of p.
-    if ((a.y > p.y) != (b.y > p.y) && (b.y > a.y ? cross > 0 : cross < 0)) inside = !inside;
-  }
-  return inside ? Side::Inside : Side::Outside;
-}
 
 void HairlineRuns::add(std::vector<Point> points, bool dashed) {
   runs_.push_back({std::move(points), dashed});
@@ -122,10 +70,10 @@ JoinedRuns HairlineRuns::finish(bool fill) {
   // hole; one of the same sense, or one inside a hole, is filled itself.
   std::vector<size_t> order;
   std::vector<int64_t> area(out.closed.size());
-  std::vector<Box> boxes(out.closed.size());
+  std::vector<OutlineBox> boxes(out.closed.size());
   for (size_t i = 0; i < out.closed.size(); ++i) {
     if (out.closed[i].dashed) continue;
-    area[i] = twice_area(out.closed[i].points);
+    area[i] = twice_signed_area(out.closed[i].points);
     if (area[i] == 0) continue;
     boxes[i] = box_of(out.closed[i].points);
     order.push_back(i);
@@ -140,7 +88,7 @@ JoinedRuns HairlineRuns::finish(bool fill) {
     for (size_t m = k; m-- > 0;) {
       const size_t j = order[m];
       if (size(j) <= size(i) || !boxes[j].holds(boxes[i])) continue;
-      if (!lies_inside(out.closed[i].points, out.closed[j].points)) continue;
+      if (!contains(out.closed[j].points, out.closed[i].points)) continue;
       container = j;
       break;
     }

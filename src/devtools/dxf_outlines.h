@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/point.h"
+#include "devtools/outline_geometry.h"
 
 namespace mox {
 
@@ -50,9 +51,5 @@ class HairlineRuns {
  private:
   std::vector<HairlineRun> runs_;
 };
-
-// Where a point lies against a closed run.
-enum class Side { Outside, Inside, OnEdge };
-Side point_side(Point p, const std::vector<Point>& closed_run);
 
 }  // namespace mox

@@ -103,74 +103,10 @@ std::vector<Outline> OutlineChainer::take_open() {
   return out;
 }
 
-int64_t twice_signed_area(const Outline& o) {
-  int64_t sum = 0;
-  for (size_t i = 0; i + 1 < o.size(); ++i)
-    sum += int64_t{o[i].x} * o[i + 1].y - int64_t{o[i + 1].x} * o[i].y;
-  return sum;
-}
-
-namespace {
-
-struct Box {
-  int32_t xmin, ymin, xmax, ymax;
-  bool holds(const Box& b) const {
-    return xmin <= b.xmin && ymin <= b.ymin && b.xmax <= xmax && b.ymax <= ymax;
-  }
-};
-
-Box box_of(const Outline& o) {
-  Box b{o[0].x, o[0].y, o[0].x, o[0].y};
-  for (Point p : o) {
-    b.xmin = std::min<int32_t>(b.xmin, p.x);
-    b.ymin = std::min<int32_t>(b.ymin, p.y);
-    b.xmax = std::max<int32_t>(b.xmax, p.x);
-    b.ymax = std::max<int32_t>(b.ymax, p.y);
-  }
-  return b;
-}
-
-// Where a point lies against a closed outline, in doubled coordinates so
-// that the midpoints of edges are whole too.
-enum class Side { Outside, Inside, OnEdge };
-
-Side side_of(int64_t px, int64_t py, const Outline& o) {
-  bool inside = false;
-  for (size_t i = 0; i + 1 < o.size(); ++i) {
-    const int64_t ax = 2 * int64_t{o[i].x}, ay = 2 * int64_t{o[i].y};
-    const int64_t bx = 2 * int64_t{o[i + 1].x}, by = 2 * int64_t{o[i + 1].y};
-    const int64_t cross = (bx - ax) * (py - ay) - (px - ax) * (by - ay);
-    if (cross == 0 && std::min(ax, bx) <= px && px <= std::max(ax, bx) && std::min(ay, by) <= py &&
-        py <= std::max(ay, by))
-      return Side::OnEdge;
-    if ((ay > py) != (by > py)) {
-      // The edge crosses the level of the point to its right.
-      if (by > ay ? cross > 0 : cross < 0) inside = !inside;
-    }
-  }
-  return inside ? Side::Inside : Side::Outside;
-}
-
-// Whether `inner` lies inside `outer`: decided by the first of its
-// vertices and edge midpoints that is not on the other's boundary.
-bool contains(const Outline& outer, const Outline& inner) {
-  for (size_t i = 0; i + 1 < inner.size(); ++i) {
-    const Point a = inner[i], b = inner[i + 1];
-    for (const auto& [x, y] : {std::pair<int64_t, int64_t>{2 * int64_t{a.x}, 2 * int64_t{a.y}},
-                               std::pair<int64_t, int64_t>{int64_t{a.x} + b.x, int64_t{a.y} + b.y}}) {
-      const Side s = side_of(x, y, outer);
-      if (s != Side::OnEdge) return s == Side::Inside;
-    }
-  }
-  return false;  // the same outline twice
-}
-
-}  // namespace
-
 std::vector<PlacedOutline> place_outlines(const std::vector<Outline>& batch) {
   const size_t n = batch.size();
   std::vector<int64_t> area(n);
-  std::vector<Box> boxes(n);
+  std::vector<OutlineBox> boxes(n);
   for (size_t i = 0; i < n; ++i) {
     area[i] = twice_signed_area(batch[i]);
     boxes[i] = box_of(batch[i]);

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "base/point.h"
+#include "devtools/outline_geometry.h"
 
 namespace mox {
 
-using Outline = std::vector<Point>;
 
 // Points of the longest run of one outline.
 constexpr size_t kOutlineRunPoints = 101;
@@ -52,10 +52,6 @@ class OutlineChainer {
   std::vector<Outline> closed_;
   size_t pending_ = 0;
 };
-
-// Twice the signed area of a closed outline: positive counter-clockwise,
-// negative clockwise (y up).
-int64_t twice_signed_area(const Outline& outline);
 
 // One outline of a batch, in the order to draw it, with its polarity.
 struct PlacedOutline {
