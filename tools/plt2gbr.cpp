@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
       report(input_name, mox::open_failure(path));
       return 1;
     }
+    command.options.creation_date = mox::gerber_creation_date();
     const mox::GerberRun run = mox::gerber_from_plot(input, command.options);
     for (const std::string& line : run.warnings) report(input_name, line);
     if (!run.fault.empty()) {

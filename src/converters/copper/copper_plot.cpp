@@ -25,6 +25,11 @@ void CopperPainter::take(KadrView k) {
     return;
   }
   if (!chosen_[colour_]) return;
+  if (keep_flashes_ && type == kadr::FLSH) {
+    keep_flash(k);
+    return;
+  }
+  if (keep_flashes_ && (type == kadr::PVOID || type == kadr::CVOID)) paint_kept_flashes();
   shapes_.paint.clear();
   shapes_.clear.clear();
   shapes_.flashes_without_aperture = 0;
@@ -38,6 +43,30 @@ void CopperPainter::take(KadrView k) {
   if (!copper) copper = std::make_unique<ColourCopper>();
   copper->clear(shapes_.clear);
   copper->paint(shapes_.paint);
+}
+
+void CopperPainter::keep_flash(KadrView k) {
+  if (!apertures_[k.t()]) {
+    notes_.flashes_without_aperture += static_cast<uint64_t>(k.point_count());
+    notes_.missing_apertures.set(k.t());
+    return;
+  }
+  std::unique_ptr<ColourCopper>& copper = copper_[colour_];
+  if (!copper) copper = std::make_unique<ColourCopper>();
+  for (int32_t i = 0; i < k.point_count(); ++i)
+    flashes_[colour_].push_back({k.t(), static_cast<uint8_t>(k.w() & 0x03), k.point(i)});
+}
+
+// The flashes drawn before a void become copper, for the void to cut.
+void CopperPainter::paint_kept_flashes() {
+  std::vector<KeptFlash>& kept = flashes_[colour_];
+  if (kept.empty()) return;
+  shapes_.paint.clear();
+  for (const KeptFlash& f : kept)
+    add_flash(shapes_.paint, turned(*apertures_[f.aperture], f.orientation), f.at.x, f.at.y,
+              settings_.tolerance_units());
+  kept.clear();
+  copper_[colour_]->paint(shapes_.paint);
 }
 
 void CopperPainter::paint_plot(InputFile& input) {

@@ -31,10 +31,26 @@ struct CopperNotes {
   std::bitset<256> missing_apertures;  // the aperture numbers of those flashes
 };
 
+// A flash kept whole, for a format that flashes its apertures: no void of
+// its colour came after it.
+struct KeptFlash {
+  uint8_t aperture;
+  uint8_t orientation;  // quarter turns
+  Point at;
+};
+
 class CopperPainter {
  public:
   CopperPainter(const CopperSettings& settings, const CopperApertures& apertures,
                 const std::bitset<256>& colours = std::bitset<256>().set());
+
+  // Flashes are kept apart (flashes()) rather than painted, until a void
+  // of their colour comes: then the flashes before it are painted, for it
+  // to cut.
+  void keep_flashes(bool keep) { keep_flashes_ = keep; }
+
+  // The colour drawn in until the next COLOR kadr (0 at the start).
+  void set_colour(uint8_t colour) { colour_ = colour; }
 
   // Takes one kadr as framed from the plot.
   void take(KadrView k);
@@ -45,11 +61,16 @@ class CopperPainter {
   std::vector<uint8_t> colours() const;
   // The copper of a colour (none for a colour that painted nothing).
   std::vector<CopperRegion> regions(uint8_t colour);
+  // The flashes of a colour kept apart; their copper is not in regions().
+  const std::vector<KeptFlash>& flashes(uint8_t colour) const { return flashes_[colour]; }
   // Vertices held for all colours now.
   size_t vertices() const;
   const CopperNotes& notes() const { return notes_; }
 
  private:
+  void keep_flash(KadrView k);
+  void paint_kept_flashes();
+
   CopperSettings settings_;
   CopperApertures apertures_;
   std::bitset<256> chosen_;
@@ -58,6 +79,8 @@ class CopperPainter {
   KadrCopper shapes_;
   std::vector<Point> scratch_;
   CopperNotes notes_;
+  bool keep_flashes_ = false;
+  std::array<std::vector<KeptFlash>, 256> flashes_;
 };
 
 }  // namespace mox

@@ -2,9 +2,13 @@
 #include "converters/gerber/command.h"
 
 #include <cctype>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
 
 #include "converters/common/grid_option.h"
 #include "converters/common/tool_options.h"
+#include "converters/gerber/file_function.h"
 
 namespace mox {
 
@@ -14,7 +18,8 @@ const char* const kGerberUsage =
     "  IN-c3.gbr ... beside IN (\".plt\" left off).  \"-\" as IN reads standard\n"
     "  input and writes standard output (one colour only).\n"
     "options:\n"
-    "  -o, --output STEM        write STEM-cN.gbr; \"-\": standard output\n"
+    "  -o, --output STEM        write STEM-cN.gbr; DIR/: DIR/IN-cN.gbr;\n"
+    "                           \"-\": standard output\n"
     "  --colours LIST           only these colours, e.g. 1,3 or 1-4,7\n"
     "  --function N=FUNCTION    .FileFunction of colour N, e.g. 1=Copper,L1,Top\n"
     "                           (default Other,colour N); may be repeated\n"
@@ -23,7 +28,11 @@ const char* const kGerberUsage =
     "  --apertures FILE         the aperture table that FLSH kadrs name\n"
     "  --default-aperture SHAPE the aperture of a number the table lacks,\n"
     "                           e.g. \"circle 40\"\n"
-    "  --no-fill                zero-width outlines stay thin lines, not regions\n"
+    "  --strokes                draw the lines with round apertures, for plotters,\n"
+    "                           not the painted copper (\"--no-fill\" says the same)\n"
+    "  --outlines               the plot is outlines (mox10 -J): fill the closed\n"
+    "                           zero-width outlines, draw the rest with apertures\n"
+    "  --chord-tolerance LENGTH arcs of the copper as chords within this (default 1um)\n"
     "  --x2-commands            file attributes as %TF commands, not G04 comments\n"
     "  -h, --help               print this text\n"
     "  --version                print the version\n";
@@ -100,6 +109,10 @@ bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& 
                 "\" (expected COLOUR=FIELD[,FIELD...], e.g. 1=Copper,L1,Top)";
         return false;
       }
+      if (const std::string fault = file_function_fault(function); !fault.empty()) {
+        error = "--function " + value + ": " + fault;
+        return false;
+      }
       if (!command.options.functions.emplace(colour, function).second) {
         error = "--function names colour " + std::to_string(colour) + " twice";
         return false;
@@ -119,8 +132,16 @@ bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& 
         return false;
       }
       command.options.default_aperture = a;
-    } else if (word == "--no-fill") {
-      command.options.fill_outlines = false;
+    } else if (word == "--strokes" || word == "--no-fill") {
+      command.options.drawing = GerberOptions::Drawing::Strokes;
+    } else if (word == "--outlines") {
+      command.options.drawing = GerberOptions::Drawing::Outlines;
+    } else if (is_option(word, "--chord-tolerance")) {
+      if (!need("--chord-tolerance", "a length such as 1um")) return false;
+      if (!parse_grid(value, command.options.chord_tolerance_nm, error)) {
+        error = "bad --chord-tolerance \"" + value + "\" (a length such as 1um or 0.5um)";
+        return false;
+      }
     } else if (word == "--x2-commands") {
       command.options.x2_commands = true;
     } else {
@@ -138,8 +159,32 @@ bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& 
     return false;
   }
   command.input = names[0];
-  if (!stem_given) command.stem = command.input == "-" ? "-" : gerber_stem(command.input);
+  if (!stem_given) {
+    command.stem = command.input == "-" ? "-" : gerber_stem(command.input);
+  } else if (command.stem != "-" && (command.stem.back() == '/' || std::filesystem::is_directory(command.stem))) {
+    // A directory: the files are named after the plot inside it.
+    std::string base = command.input == "-" ? "plot" : gerber_stem(command.input);
+    const size_t slash = base.rfind('/');
+    if (slash != std::string::npos) base = base.substr(slash + 1);
+    if (command.stem.back() != '/') command.stem += '/';
+    command.stem += base;
+  }
   return true;
+}
+
+std::string gerber_creation_date() {
+  std::time_t now = std::time(nullptr);
+  // Reproducible builds name their time in SOURCE_DATE_EPOCH.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long v = std::strtoll(epoch, &end, 10);
+    if (end != epoch && *end == '\0' && v >= 0) now = static_cast<std::time_t>(v);
+  }
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+  return text;
 }
 
 std::string gerber_stem(const std::string& input) {

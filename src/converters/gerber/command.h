@@ -26,6 +26,10 @@ extern const char* const kGerberVersion;
 bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& command,
                           std::string& error);
 
+// The time of the run for .CreationDate (SOURCE_DATE_EPOCH when set), in
+// UTC: "2027-01-02T01:30:00+00:00".
+std::string gerber_creation_date();
+
 // The stem beside the plot: IN without ".plt" (any case).
 std::string gerber_stem(const std::string& input);
 // The file of one colour: "board-c3.gbr".
