@@ -1,0 +1,116 @@
+// converters_raster_test.cpp - the copper the fabrication converters write,
+// as their readers draw it, against the simple rule: gerbv's rendering of
+// plt2gbr's files, pixel by pixel at one pixel a plot unit.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "plot/kadr_types.h"
+#include "support/copper_reference.h"
+#include "support/run_harness.h"
+
+namespace mox::test {
+namespace {
+
+std::string tool(const char* name) {
+  return (std::filesystem::path(MOX10_BINARY).parent_path() / name).string();
+}
+
+std::string mask_helper() {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "gerber" /
+          "gerber-png-mask")
+      .string();
+}
+
+bool installed(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command in the current (scratch) directory; its status and
+// standard output.
+std::pair<int, std::string> sh(const std::string& command) {
+  const int raw = std::system(("(" + command + ") </dev/null >sh.out 2>sh.err").c_str());
+  std::string out;
+  if (FILE* f = std::fopen("sh.out", "rb")) {
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+  }
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
+
+// The aperture table of the boards, in plot units.
+constexpr const char* kTable =
+    "10 circle 30\n11 rectangle 40 20\n12 obround 50 24\n13 polygon 36 6 15\n"
+    "14 obround 20 44\n15 polygon 40 3 0\n";
+
+// A picture of white copper on black as a raster, its top row at the top.
+Raster picture_raster(const std::string& png, int32_t width, int32_t height) {
+  const auto [status, rows] =
+      sh("/usr/bin/python3 '" + mask_helper() + "' rows '" + png + "' ffffff 000000");
+  EXPECT_EQ(status, 0) << png;
+  Raster r(width, height);
+  std::istringstream in(rows);
+  std::string line;
+  for (int32_t row = 0; std::getline(in, line) && row < height; ++row)
+    for (int32_t i = 0; i < width && i < static_cast<int32_t>(line.size()); ++i)
+      r.set(i, height - 1 - row, line[i] == '1');
+  return r;
+}
+
+class ConverterRaster : public ::testing::TestWithParam<TestBoard> {
+ protected:
+  void SetUp() override {
+    if (!installed("gerbv")) GTEST_SKIP() << "gerbv is not installed";
+    if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 missing";
+  }
+};
+
+TEST_P(ConverterRaster, GerbvDrawsWhatTheRuleSays) {
+  TestBoard board = GetParam();
+  // The converters refuse a flash of a number the table lacks.
+  std::erase_if(board.kadrs, [](const TestKadr& k) {
+    return k.type == kadr::FLSH && !copper_test_apertures()[k.attr & 0xFF];
+  });
+  ScratchDir dir;
+  dir.write("board.plt", plot_bytes(board.kadrs));
+  dir.write_text("table.txt", kTable);
+  auto [status, out] = sh("'" + tool("plt2gbr") + "' --apertures table.txt board.plt");
+  ASSERT_EQ(status, 0);
+  for (uint8_t colour : {1, 2}) {
+    const Raster reference = reference_copper(board.kadrs, colour, copper_test_apertures(), 1,
+                                              board.width, board.height);
+    const std::string gbr = "board-c" + std::to_string(colour) + ".gbr";
+    if (!dir.exists(gbr)) {
+      EXPECT_EQ(reference.count(), 0) << gbr;
+      continue;
+    }
+    // 1016 dots an inch: a dot is 25 um, one plot unit.
+    char window[64];
+    std::snprintf(window, sizeof window, "%.6fx%.6f", board.width / 1016.0, board.height / 1016.0);
+    std::tie(status, out) = sh("gerbv -x png -B 0 --dpi=1016 --origin=0x0 --window_inch=" +
+                               std::string(window) + " -b '#000000' -f '#ffffff' -o g.png " + gbr);
+    ASSERT_EQ(status, 0) << gbr;
+    const Raster drawn = picture_raster("g.png", board.width, board.height);
+    const RasterDiff d = compare_away_from_edges(reference, drawn);
+    EXPECT_EQ(d.differing, 0) << board.name << ", " << gbr << ": " << d.first;
+    EXPECT_GT(d.compared, board.width * board.height / 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ConverterRaster, ::testing::ValuesIn(copper_test_boards()),
+                         [](const auto& info) {
+                           std::string name;
+                           for (char c : info.param.name)
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace mox::test
