@@ -61,6 +61,36 @@ bool write_picture(mox::SvgPicture& picture, const std::string& name) {
   return false;
 }
 
+// The painted copper: one document, written whole or not at all.
+int draw_copper(mox::SvgCommand& command, mox::InputFile& input, const std::string& input_name) {
+  std::string error;
+  if (!command.apertures_file.empty() &&
+      !mox::read_aperture_table(command.apertures_file, command.copper_options.apertures, error)) {
+    report(mox::shown_input(command.apertures_file), error);
+    return 1;
+  }
+  command.copper_options.colours = command.options.colours;
+  const mox::SvgCopperRun run = mox::svg_copper(input, command.copper_options);
+  if (!run.fault.empty()) {
+    report(input_name, run.fault);
+    return 1;
+  }
+  for (const std::string& line : run.warnings) report(input_name, line);
+  if (command.output == "-") {
+    std::cout << run.svg;
+    std::cout.flush();
+    if (std::cout) return 0;
+    report("standard output", "write failed");
+    return 1;
+  }
+  std::ofstream out(command.output, std::ios::binary | std::ios::trunc);
+  if (out) out << run.svg;
+  out.close();
+  if (out) return 0;
+  report(command.output, std::strerror(errno));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +117,7 @@ int main(int argc, char** argv) {
       report(input_name, mox::open_failure(path));
       return 1;
     }
+    if (command.copper) return draw_copper(command, input, input_name);
     mox::SvgPicture picture(command.options);
     picture.draw_plot(input);
     const mox::SvgReport& r = picture.report();

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "converters/common/grid_option.h"
 #include "converters/common/tool_options.h"
 
 namespace mox {
@@ -15,6 +16,13 @@ const char* const kSvgUsage =
     "options:\n"
     "  --colours LIST  draw only these colours, e.g. 1,3 or 1-4,7\n"
     "  --width N       width of the picture in pixels (default 1024)\n"
+    "  --copper        draw the painted copper, as plt2gbr and plt2dxf write it,\n"
+    "                  at its physical size (a 1:1 print is to scale); the\n"
+    "                  options below draw the copper too:\n"
+    "  --background light|dark   paper white or the picture's dark (default dark)\n"
+    "  --apertures FILE          the aperture table that FLSH kadrs name\n"
+    "  --grid LENGTH             a plot unit at scale 1 (default 25um)\n"
+    "  --chord-tolerance LENGTH  arcs as chords within this (default 1um)\n"
     "  -h, --help      print this text\n"
     "  --version       print the version\n";
 
@@ -63,6 +71,36 @@ bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& comman
         return false;
       }
       command.options.width_px = static_cast<int32_t>(width);
+    } else if (word == "--copper") {
+      command.copper = true;
+    } else if (is_option(word, "--background")) {
+      command.copper = true;
+      if (!option_value(words, i, "--background", value) || (value != "light" && value != "dark")) {
+        error = "--background takes light or dark";
+        return false;
+      }
+      command.copper_options.dark = value == "dark";
+    } else if (is_option(word, "--apertures")) {
+      command.copper = true;
+      if (!option_value(words, i, "--apertures", value)) {
+        error = "--apertures needs a file name";
+        return false;
+      }
+      command.apertures_file = value;
+    } else if (is_option(word, "--grid")) {
+      command.copper = true;
+      if (!option_value(words, i, "--grid", value)) {
+        error = "--grid needs a grid such as 25um";
+        return false;
+      }
+      if (!parse_grid(value, command.copper_options.grid_nm, error)) return false;
+    } else if (is_option(word, "--chord-tolerance")) {
+      command.copper = true;
+      if (!option_value(words, i, "--chord-tolerance", value) ||
+          !parse_grid(value, command.copper_options.chord_tolerance_nm, error)) {
+        error = "bad --chord-tolerance (a length such as 1um)";
+        return false;
+      }
     } else {
       error = "unknown option \"" + word + "\"";
       return false;

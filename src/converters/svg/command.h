@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "converters/svg/copper_picture.h"
 #include "converters/svg/picture.h"
 
 namespace mox {
@@ -15,6 +16,10 @@ struct SvgCommand {
   std::string input;   // "-" is standard input
   std::string output;  // "-" is standard output
   SvgOptions options;
+  // --copper: the painted copper at its physical size, not the picture.
+  bool copper = false;
+  SvgCopperOptions copper_options;
+  std::string apertures_file;  // --apertures, for the copper's flashes
 };
 
 // The usage text printed by -h and after a command-line error.

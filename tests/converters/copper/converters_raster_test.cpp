@@ -1,6 +1,7 @@
 // converters_raster_test.cpp - the copper the fabrication converters write,
 // as their readers draw it, against the simple rule: gerbv's rendering of
-// plt2gbr's files, pixel by pixel at one pixel a plot unit.
+// plt2gbr's files and rsvg-convert's of plt2svg --copper, pixel by pixel
+// at one pixel a plot unit.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "converters/common/palette.h"
 #include "plot/kadr_types.h"
 #include "support/copper_reference.h"
 #include "support/run_harness.h"
@@ -50,10 +52,11 @@ constexpr const char* kTable =
     "10 circle 30\n11 rectangle 40 20\n12 obround 50 24\n13 polygon 36 6 15\n"
     "14 obround 20 44\n15 polygon 40 3 0\n";
 
-// A picture of white copper on black as a raster, its top row at the top.
-Raster picture_raster(const std::string& png, int32_t width, int32_t height) {
+// A picture of copper on a background as a raster, its top row at the top.
+Raster picture_raster(const std::string& png, int32_t width, int32_t height,
+                      const std::string& colours = "ffffff 000000") {
   const auto [status, rows] =
-      sh("/usr/bin/python3 '" + mask_helper() + "' rows '" + png + "' ffffff 000000");
+      sh("/usr/bin/python3 '" + mask_helper() + "' rows '" + png + "' " + colours);
   EXPECT_EQ(status, 0) << png;
   Raster r(width, height);
   std::istringstream in(rows);
@@ -100,6 +103,32 @@ TEST_P(ConverterRaster, GerbvDrawsWhatTheRuleSays) {
     const Raster drawn = picture_raster("g.png", board.width, board.height);
     const RasterDiff d = compare_away_from_edges(reference, drawn);
     EXPECT_EQ(d.differing, 0) << board.name << ", " << gbr << ": " << d.first;
+    EXPECT_GT(d.compared, board.width * board.height / 2);
+  }
+}
+
+TEST_P(ConverterRaster, RsvgDrawsWhatTheRuleSays) {
+  if (!installed("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+  TestBoard board = GetParam();
+  std::erase_if(board.kadrs, [](const TestKadr& k) {
+    return k.type == kadr::FLSH && !copper_test_apertures()[k.attr & 0xFF];
+  });
+  ScratchDir dir;
+  dir.write("board.plt", plot_bytes(board.kadrs));
+  dir.write_text("table.txt", kTable);
+  for (uint8_t colour : {1, 2}) {
+    const Raster reference = reference_copper(board.kadrs, colour, copper_test_apertures(), 1,
+                                              board.width, board.height);
+    const std::string c = std::to_string(colour);
+    // 1016 dots an inch: the picture's millimetres make a dot one plot unit.
+    auto [status, out] = sh("'" + tool("plt2svg") + "' --copper --apertures table.txt --colours " +
+                            c + " board.plt c.svg && rsvg-convert --dpi-x 1016 --dpi-y 1016 "
+                            "-o c.png c.svg");
+    ASSERT_EQ(status, 0) << c;
+    const Raster drawn = picture_raster("c.png", board.width, board.height,
+                                        palette_colour(colour).substr(1) + " 101418");
+    const RasterDiff d = compare_away_from_edges(reference, drawn);
+    EXPECT_EQ(d.differing, 0) << board.name << ", colour " << c << ": " << d.first;
     EXPECT_GT(d.compared, board.width * board.height / 2);
   }
 }
