@@ -176,6 +176,8 @@ int main(int argc, char** argv) {
     options.colours = command.colours;
     options.colours_chosen = command.colours_chosen;
     options.fill = command.fill;
+    options.copper = command.copper;
+    options.chord_tolerance_nm = command.chord_tolerance_nm;
     if (!command.apertures.empty()) {
       options.apertures = &table;
       options.apertures_name = command.apertures;

@@ -18,7 +18,12 @@ const char* const kDxfUsage =
     "  --default-aperture SHAPE  the shape of apertures the table lacks,\n"
     "                            e.g. \"circle 40\"\n"
     "  --colours LIST            convert only these colours, e.g. 1,3 or 1-4,7\n"
-    "  --no-fill                 leave closed hairline outlines unfilled\n"
+    "  --strokes                 every kadr as the entities that draw it (lines\n"
+    "                            of their width), not the painted copper\n"
+    "  --outlines                the plot is outlines (mox10 -J): hatch the closed\n"
+    "                            hairline outlines, draw the rest as entities\n"
+    "  --no-fill                 the same as --strokes\n"
+    "  --chord-tolerance LENGTH  the copper's arcs as chords within this (default 1um)\n"
     "  -h, --help                print this text\n"
     "  --version                 print the version\n";
 
@@ -45,8 +50,15 @@ bool parse_dxf_command(const std::vector<std::string>& words, DxfCommand& comman
       command.help = true;
     } else if (word == "--version") {
       command.version = true;
-    } else if (word == "--no-fill") {
+    } else if (word == "--no-fill" || word == "--strokes") {
       command.fill = false;
+      command.copper = false;
+    } else if (word == "--outlines") {
+      command.fill = true;
+      command.copper = false;
+    } else if (is_option(word, "--chord-tolerance")) {
+      if (!needs("--chord-tolerance", "a length, e.g. 1um")) return false;
+      if (!parse_grid(value, command.chord_tolerance_nm, error)) return false;
     } else if (is_option(word, "--grid")) {
       if (!needs("--grid", "a length, e.g. 25um")) return false;
       if (!parse_grid(value, command.grid_nm, error)) return false;

@@ -133,6 +133,41 @@ TEST_P(ConverterRaster, RsvgDrawsWhatTheRuleSays) {
   }
 }
 
+// The hatches of plt2dxf, filled by their boundary paths as ezdxf reads
+// them.
+TEST_P(ConverterRaster, DxfHatchesCoverWhatTheRuleSays) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-ezdxf is not installed";
+  TestBoard board = GetParam();
+  std::erase_if(board.kadrs, [](const TestKadr& k) {
+    return k.type == kadr::FLSH && !copper_test_apertures()[k.attr & 0xFF];
+  });
+  ScratchDir dir;
+  dir.write("board.plt", plot_bytes(board.kadrs));
+  dir.write_text("table.txt", kTable);
+  auto [status, out] = sh("'" + tool("plt2dxf") + "' --apertures table.txt board.plt board.dxf");
+  ASSERT_EQ(status, 0);
+  const std::string helper =
+      (std::filesystem::path(__FILE__).parent_path() / "dxf-hatch-rows").string();
+  for (uint8_t colour : {1, 2}) {
+    const Raster reference = reference_copper(board.kadrs, colour, copper_test_apertures(), 1,
+                                              board.width, board.height);
+    std::tie(status, out) = sh("/usr/bin/python3 '" + helper + "' board.dxf " +
+                               std::to_string(colour) + " 0.025 " + std::to_string(board.width) +
+                               " " + std::to_string(board.height));
+    ASSERT_EQ(status, 0);
+    Raster drawn(board.width, board.height);
+    std::istringstream in(out);
+    std::string line;
+    for (int32_t row = 0; std::getline(in, line) && row < board.height; ++row)
+      for (int32_t i = 0; i < board.width && i < static_cast<int32_t>(line.size()); ++i)
+        drawn.set(i, board.height - 1 - row, line[i] == '1');
+    const RasterDiff d = compare_away_from_edges(reference, drawn);
+    EXPECT_EQ(d.differing, 0) << board.name << ", layer " << int(colour) << ": " << d.first;
+    EXPECT_GT(d.compared, board.width * board.height / 2);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, ConverterRaster, ::testing::ValuesIn(copper_test_boards()),
                          [](const auto& info) {
                            std::string name;
