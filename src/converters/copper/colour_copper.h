@@ -1,14 +1,16 @@
-// colour_copper.h - the copper of one colour, merged as it is drawn.
+// colour_copper.h - the copper of one colour, as it is drawn.
 //
-// Pieces are held back and merged in batches: a batch whenever a void
-// comes (a void clears only the copper drawn before it, so what was drawn
-// before is merged and cut first), and whenever the held pieces outgrow the
-// merged copper, so a colour of n pieces costs about n log n, not n
-// squared, and memory stays near the size of the colour's copper.
+// The shapes of each kadr are kept as one piece with its box, and merged
+// only when the colour's regions are asked for.  A void clears only the
+// copper drawn before it, and only where it lies: it is cut out of the
+// pieces whose boxes it meets, found through a grid of cells, since
+// (A u B) - V = (A - V) u (B - V).  So a plot with a void every few kadrs
+// costs a few small cuts each, not a cut of the whole colour.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "converters/copper/copper_units.h"
@@ -25,35 +27,35 @@ struct CopperRegion {
 
 class ColourCopper {
  public:
-  // Vertices held back before a merge, at the least: small colours merge
-  // once, at the end.
-  static constexpr size_t kBatchVertices = size_t{1} << 18;
-  explicit ColourCopper(size_t batch_vertices = kBatchVertices) : batch_(batch_vertices) {}
-
-  // Paints pieces (counter-clockwise, their holes clockwise).
+  // Paints the pieces of one shape (counter-clockwise, their holes
+  // clockwise); `pieces` is left empty.
   void paint(CopperPaths& pieces);
   // Clears the area of `pieces` (oriented the same way) from the copper
   // painted so far; copper painted later is not cleared.
   void clear(CopperPaths& pieces);
 
-  bool empty() const { return copper_.empty() && pending_.empty(); }
-  // Vertices held now, merged or waiting: the colour's memory.
-  size_t vertices() const { return copper_vertices_ + pending_vertices_; }
+  bool empty() const { return live_ == 0; }
+  // Vertices held now: the colour's memory.
+  size_t vertices() const { return vertices_; }
 
   // The merged copper as islands with their holes, outer boundaries in
   // the order Clipper finds them.  The colour stays as it is.
-  std::vector<CopperRegion> regions();
+  std::vector<CopperRegion> regions() const;
 
  private:
-  void merge();
-  void cut();
+  struct Piece {
+    CopperPaths paths;
+    ClipperLib::IntRect box;
+  };
 
-  CopperPaths copper_;   // merged: outer boundaries and holes, non-zero
-  CopperPaths pending_;  // pieces not merged yet
-  CopperPaths voids_;    // voids waiting to cut the copper drawn before them
-  size_t batch_;
-  size_t copper_vertices_ = 0;
-  size_t pending_vertices_ = 0;
+  void index(uint32_t piece);
+
+  std::vector<Piece> pieces_;  // in the order drawn; emptied ones stay, empty
+  std::unordered_map<int64_t, std::vector<uint32_t>> cells_;  // cell: pieces whose box meets it
+  std::vector<uint32_t> seen_;  // per piece: the last void that looked at it
+  uint32_t voids_ = 0;
+  size_t live_ = 0;
+  size_t vertices_ = 0;
 };
 
 }  // namespace mox

@@ -61,12 +61,14 @@ void CopperPainter::keep_flash(KadrView k) {
 void CopperPainter::paint_kept_flashes() {
   std::vector<KeptFlash>& kept = flashes_[colour_];
   if (kept.empty()) return;
-  shapes_.paint.clear();
-  for (const KeptFlash& f : kept)
+  // A piece each: a void then cuts only the flashes it meets.
+  for (const KeptFlash& f : kept) {
+    shapes_.paint.clear();
     add_flash(shapes_.paint, turned(*apertures_[f.aperture], f.orientation), f.at.x, f.at.y,
               settings_.tolerance_units());
+    copper_[colour_]->paint(shapes_.paint);
+  }
   kept.clear();
-  copper_[colour_]->paint(shapes_.paint);
 }
 
 void CopperPainter::paint_plot(InputFile& input) {

@@ -151,27 +151,43 @@ TEST(CopperVoids, OwnColourAndEarlierCopperOnly) {
   EXPECT_NEAR(copper_area(painter.regions(2)), 5000 + 400, 1e-6);
 }
 
-// Merged in small batches or all at once, the copper is the same.
-TEST(CopperMerge, BatchesGiveTheSameCopper) {
-  const auto draw = [](ColourCopper& copper) {
-    for (int i = 0; i < 300; ++i) {
-      CopperPaths pieces;
-      const double x = (i * 37) % 500, y = (i * 91) % 400;
-      add_arc_band(pieces, x, y, 10 + i % 7, 0, 2 * kPi, 4, 0.04);
-      copper.paint(pieces);
-      if (i % 50 == 49) {
-        add_disc(pieces, x, y, 60, 0.04);
-        copper.clear(pieces);
-      }
-    }
+// Voids cut where they lie, piece by piece: the same copper as merging
+// everything and cutting it whole at every void.
+TEST(CopperMerge, VoidsCutLikeAWholeCut) {
+  ColourCopper copper;
+  CopperPaths whole;
+  auto apply = [&whole](const CopperPaths& shape, ClipperLib::ClipType op) {
+    ClipperLib::Clipper c;
+    c.AddPaths(whole, ClipperLib::ptSubject, true);
+    c.AddPaths(shape, ClipperLib::ptClip, true);
+    CopperPaths out;
+    c.Execute(op, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    whole.swap(out);
   };
-  ColourCopper small(8), whole;
-  draw(small);
-  draw(whole);
-  const std::vector<CopperRegion> a = small.regions(), b = whole.regions();
-  EXPECT_EQ(a.size(), b.size());
-  EXPECT_EQ(holes(a), holes(b));
-  EXPECT_NEAR(copper_area(a), copper_area(b), 1e-6 * copper_area(b));
+  for (int i = 0; i < 300; ++i) {
+    CopperPaths pieces;
+    const double x = (i * 37) % 500, y = (i * 91) % 400;
+    add_arc_band(pieces, x, y, 10 + i % 7, 0, 2 * kPi, 4, 0.04);
+    apply(pieces, ClipperLib::ctUnion);
+    copper.paint(pieces);
+    if (i % 25 == 24) {
+      add_disc(pieces, x + 5, y, 40 + i % 30, 0.04);
+      apply(pieces, ClipperLib::ctDifference);
+      copper.clear(pieces);
+    }
+  }
+  const std::vector<CopperRegion> a = copper.regions();
+  double area = 0;
+  size_t outers = 0, inners = 0;
+  for (const CopperPath& p : whole) {
+    area += ClipperLib::Area(p);
+    (ClipperLib::Area(p) > 0 ? outers : inners) += 1;
+  }
+  area /= double(kTicksPerUnit) * kTicksPerUnit;
+  EXPECT_EQ(a.size(), outers);
+  EXPECT_EQ(holes(a), inners);
+  EXPECT_NEAR(copper_area(a), area, 1e-6 * area);
+  EXPECT_GT(holes(a), 10u);
 }
 
 // What a pass cannot paint is counted, and the rest is painted.
