@@ -194,12 +194,53 @@ TEST(RunSequence, TypedLinesHaveNoWordOrLengthLimit) {
   EXPECT_TRUE(dir.exists("out.plt"));
 }
 
-TEST(RunSequence, WordsInsideOneArgumentAreSplitAtBlanks) {
-  ScratchDir dir;
-  dir.write_plot("w.plt", kSmallPlot);
-  RunResult r = run_mox({"w.plt  \t o.plt -Q"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(dir.exists("o.plt"));
+// The shell has split the command line: an argument with blanks is one
+// word (one file name), while a typed line is split at its blanks.
+TEST(RunSequence, ArgumentsAreWordsAndTypedLinesAreSplitAtBlanks) {
+  const std::string other = "COLOR c=7\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string typed;
+    std::string summary;  // names as the summary gives them
+    std::vector<std::string> changed;  // files whose bytes are now the small plot's
+  };
+  const std::vector<Case> cases = {
+      {{"a b.plt", "-Q"}, "", summary("a b.plt", "a b.plt", "Scale 1/1, Normal, Sort"), {"a b.plt"}},
+      {{"a b.plt", "new out.plt"}, "", summary("a b.plt", "new out.plt", "Scale 1/1, Normal"),
+       {"a b.plt", "new out.plt"}},
+      {{"a b"}, "", summary("a b.plt", "a b.plt", "Scale 1/1, Normal"), {"a b.plt"}},
+      // One option word: what follows its letter is ignored, as in "-Qx".
+      {{"a b.plt", "-Q -R"}, "", summary("a b.plt", "a b.plt", "Scale 1/1, Normal, Sort"),
+       {"a b.plt"}},
+      {{}, "a b.plt -Q\n", summary("a.plt", "b.plt", "Scale 1/1, Normal, Sort"),
+       {"a.plt", "b.plt"}},
+      {{"-Q"}, "a\tb.plt\n", summary("a.plt", "b.plt", "Scale 1/1, Normal, Sort"),
+       {"a.plt", "b.plt"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write_plot("a b.plt", kSmallPlot);
+    dir.write_plot("a.plt", kSmallPlot + other);
+    dir.write_plot("b.plt", other);
+    RunResult r = run_mox(c.args, c.typed);
+    const std::string label = c.args.empty() ? c.typed : c.args[0];
+    EXPECT_EQ(r.status, 0) << label << r.err;
+    EXPECT_NE(r.err.find(c.summary), std::string::npos) << label << r.err;
+    // Only the files the words name were read or written: the rest keep
+    // their bytes.
+    const std::vector<std::pair<std::string, std::string>> before = {
+        {"a b.plt", kSmallPlot}, {"a.plt", kSmallPlot + other}, {"b.plt", other}};
+    for (const auto& [name, plot] : before) {
+      if (std::find(c.changed.begin(), c.changed.end(), name) != c.changed.end()) continue;
+      EXPECT_EQ(dir.read(name), plot_bytes(plot)) << label << ": " << name;
+    }
+    if (c.typed.empty()) {
+      EXPECT_EQ(dir.read(c.changed.back()), plot_bytes(kSmallPlot)) << label;
+    } else {
+      EXPECT_NE(r.err.find("\n\nPlot filename: "), std::string::npos) << label;
+      EXPECT_EQ(dir.read("b.plt"), plot_bytes(kSmallPlot + other)) << label;
+    }
+  }
 }
 
 TEST(RunSequence, UncreatableTemporaryFileLeavesTheOutputAlone) {
