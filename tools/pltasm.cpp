@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,13 +14,27 @@
 namespace {
 
 constexpr const char* kUsageLine = "usage: pltasm IN.txt OUT.plt\n";
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "usage: pltasm IN.txt OUT.plt\n"
-    "  Assembles a plot text (docs/plot-text.md) into a plot file.\n"
+    "  Assembles a plot text into a plot file.  The text form is described in\n";
+constexpr const char* kHelpTail =
     "  \"-\" as IN reads standard input, as OUT writes standard output.\n"
     "options:\n"
     "  -h, --help  print this text\n"
     "  --version   print the version\n";
+
+// Where the description of the text form lies: installed with the
+// program, in share/doc/mox10 beside its bin; else in the source tree.
+std::string plot_text_description() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path doc =
+        exe.parent_path().parent_path() / "share" / "doc" / "mox10" / "plot-text.md";
+    if (std::filesystem::is_regular_file(doc, ec)) return doc.lexically_normal().string();
+  }
+  return "docs/plot-text.md of the source (installed as PREFIX/share/doc/mox10/plot-text.md)";
+}
 constexpr const char* kVersion = "pltasm (mox10 tools) 1.0\n";
 
 void report(const std::string& file, const std::string& message) {
@@ -35,7 +50,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pltasm: %s\n%s", error.c_str(), kUsageLine);
     return 1;
   }
-  if (command.help) return mox::print_tool_text("pltasm", kHelp);
+  if (command.help) {
+    const std::string help =
+        std::string(kHelpHead) + "  " + plot_text_description() + ".\n" + kHelpTail;
+    return mox::print_tool_text("pltasm", help.c_str());
+  }
   if (command.version) return mox::print_tool_text("pltasm", kVersion);
   const std::string& in = command.names[0];
   const std::string& out = command.names[1];
