@@ -120,6 +120,19 @@ bool read_aperture_table(const std::string& name, ApertureTable& table, std::str
                      error);
 }
 
+bool prepare_aperture_table(const std::string& name, ApertureTable& table, RunFiles& files,
+                            std::string& error) {
+  if (name.empty()) return true;
+  std::string why;
+  if (!read_aperture_table(name, table, why)) {
+    error = shown_input(name) + ": " + why;
+    return false;
+  }
+  FileIdentity id;
+  if (name != "-" && identity_of(name, id)) files.inputs.insert(id);
+  return true;
+}
+
 void open_plot_bytes(const std::vector<uint8_t>& bytes, TempFile& file, InputFile& input) {
   if (!file.create(std::filesystem::temp_directory_path().string(), ".plt"))
     abort_fatal(kTempFileMessage);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "converters/common/aperture_table.h"
+#include "converters/common/output_set.h"
 #include "platform/file_io.h"
 
 namespace mox {
@@ -49,6 +50,12 @@ bool copy_standard_input(TempFile& copy, std::string& error);
 // Reads the aperture table file `name` ("-" for standard input); false
 // with `error` saying why it could not be read or which line is malformed.
 bool read_aperture_table(const std::string& name, ApertureTable& table, std::string& error);
+
+// The aperture table of --apertures, when one is named, read before the
+// first input and entered into the run's inputs (no output may replace
+// it); false with "NAME: reason" in `error`.
+bool prepare_aperture_table(const std::string& name, ApertureTable& table, RunFiles& files,
+                            std::string& error);
 
 // Plot bytes (tests and small tools) as a plot file to read: written to
 // `file`, a new temporary file, and opened as `input`.  A failure is fatal.

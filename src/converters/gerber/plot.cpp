@@ -43,6 +43,7 @@ class PlotReader {
     reader.restart(input);
     KadrFrame frame;
     while (reader.next(frame)) {
+      if (options_.progress) options_.progress->at(frame.position);
       ++kadrs_;
       if (frame.too_long()) {
         const uint16_t type = reader.header_word(frame, 0);

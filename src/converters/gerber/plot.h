@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "converters/common/aperture_table.h"
+#include "converters/common/progress.h"
 #include "platform/file_io.h"
 
 namespace mox {
@@ -24,6 +25,7 @@ struct GerberOptions {
   std::optional<Aperture> default_aperture;
   bool fill_outlines = true;  // closed zero-width outlines become regions
   bool x2_commands = false;   // attributes as %TF commands, not comments
+  Progress* progress = nullptr;  // told the position of each kadr
 };
 
 struct GerberLayerFile {

@@ -1,0 +1,116 @@
+// text/commands.cpp - plt2txt's and pltasm's jobs on one input.
+#include "converters/text/commands.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "converters/text/plot_summary.h"
+#include "converters/text/plot_text.h"
+
+namespace mox {
+
+namespace {
+
+constexpr OutputNaming kTextNaming{".txt", ".plt", false};
+constexpr OutputNaming kPlotNaming{".plt", ".txt", false};
+
+std::vector<uint8_t> read_all(InputFile& input) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(input.length()));
+  bytes.resize(input.read(bytes.data(), bytes.size()));
+  return bytes;
+}
+
+bool write_text(OutputSet& outputs, const std::string& output, const std::string& text) {
+  std::ostream* out = outputs.open(output);
+  if (!out) return false;
+  out->write(text.data(), static_cast<std::streamsize>(text.size()));
+  return true;
+}
+
+class DisassembleJob : public ConversionJob {
+ public:
+  explicit DisassembleJob(const TextCommand& command) : command_(command) {}
+  bool read(InputFile& input, const ToolInput& in) override {
+    if (command_.summary || command_.json) {
+      const PlotSummary s = summarise_plot(input, &in.progress());
+      text_ = command_.json ? summary_json(s, in.shown()) : summary_text(s, in.shown());
+    } else {
+      text_ = disassemble_plot(read_all(input));
+    }
+    return true;
+  }
+  bool write(OutputSet& outputs, const std::string& output, const ToolInput&) override {
+    return write_text(outputs, output, text_);
+  }
+
+ private:
+  const TextCommand& command_;
+  std::string text_;
+};
+
+class AssembleJob : public ConversionJob {
+ public:
+  bool read(InputFile& input, const ToolInput& in) override {
+    const std::vector<uint8_t> text = read_all(input);
+    try {
+      plot_ = assemble_plot(
+          std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+    } catch (const PlotTextError& e) {
+      in.report(e.what());
+      return false;
+    }
+    return true;
+  }
+  bool write(OutputSet& outputs, const std::string& output, const ToolInput&) override {
+    std::ostream* out = outputs.open(output);
+    if (!out) return false;
+    out->write(reinterpret_cast<const char*>(plot_.data()),
+               static_cast<std::streamsize>(plot_.size()));
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> plot_;
+};
+
+}  // namespace
+
+ConverterTool plot_text_tool(TextCommand& command) {
+  ConverterTool tool;
+  tool.name = "plt2txt";
+  tool.naming = kTextNaming;
+  tool.usage = converter_usage(
+      "plt2txt", kTextNaming,
+      "  Prints plot files as plot text (docs/plot-text.md), one kadr a line;\n"
+      "  pltasm assembles it back into the same bytes.\n",
+      "  --summary                 print what each plot holds instead: windows,\n"
+      "                            extent, kadrs per type and colour, apertures,\n"
+      "                            TEXT strings, kadrs a run would drop\n"
+      "                            (to standard output unless -o names a file)\n"
+      "  --json                    the summary as one JSON object a line\n");
+  tool.version = "plt2txt (mox10 tools) 1.0\n";
+  tool.option = [&command](const std::vector<std::string>& words, size_t& i, std::string&) {
+    if (words[i] == "--summary") command.summary = true;
+    else if (words[i] == "--json") command.json = true;
+    else return OptionTaken::NotMine;
+    return OptionTaken::Taken;
+  };
+  tool.reports = [&command] { return command.summary || command.json; };
+  tool.job = [&command] { return std::make_unique<DisassembleJob>(command); };
+  return tool;
+}
+
+ConverterTool assembler_tool() {
+  ConverterTool tool;
+  tool.name = "pltasm";
+  tool.naming = kPlotNaming;
+  tool.usage = converter_usage("pltasm", kPlotNaming,
+                               "  Assembles plot texts (docs/plot-text.md) into plot files.\n", "");
+  tool.version = "pltasm (mox10 tools) 1.0\n";
+  tool.output_is_plot = true;
+  tool.job = [] { return std::make_unique<AssembleJob>(); };
+  return tool;
+}
+
+}  // namespace mox
