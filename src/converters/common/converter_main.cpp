@@ -18,6 +18,15 @@ void ToolInput::report(const std::string& line) const {
   std::fprintf(stderr, "%s: %s: %s\n", tool_, shown_.c_str(), line.c_str());
 }
 
+void ToolInput::report(const std::vector<std::string>& lines) const {
+  for (const std::string& line : lines) report(line);
+}
+
+bool ToolInput::is_plot(bool known_kadrs) const {
+  if (!known_kadrs) report("not a plot file (no kadr of a known type)");
+  return known_kadrs;
+}
+
 namespace {
 
 // Converts one input; false when it failed (the reason reported).

@@ -13,6 +13,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "converters/common/converter_command.h"
 #include "converters/common/output_set.h"
@@ -28,6 +30,10 @@ class ToolInput {
       : tool_(tool), shown_(std::move(shown)), progress_(progress) {}
   // "TOOL: INPUT: line" on standard error.
   void report(const std::string& line) const;
+  // Each line reported in turn.
+  void report(const std::vector<std::string>& lines) const;
+  // False after "not a plot file" when the input held no kadr of a known type.
+  bool is_plot(bool known_kadrs) const;
   const std::string& shown() const { return shown_; }
   Progress& progress() const { return progress_; }
 
@@ -64,6 +70,36 @@ struct ConverterTool {
   // then goes to standard output unless -o names a file.
   std::function<bool()> reports;
 };
+
+// A tool of `Command` (its options, filled in by `parse`) whose `Job` is
+// made from the command for each input.
+template <typename Job, typename Command>
+ConverterTool converter_tool(const char* name, const OutputNaming& naming, std::string usage,
+                             const char* version, Command& command,
+                             OptionTaken (*parse)(const std::vector<std::string>&, size_t&,
+                                                  Command&, std::string&)) {
+  ConverterTool tool;
+  tool.name = name;
+  tool.naming = naming;
+  tool.usage = std::move(usage);
+  tool.version = version;
+  tool.option = [&command, parse](const std::vector<std::string>& words, size_t& i,
+                                  std::string& error) { return parse(words, i, command, error); };
+  tool.job = [&command] { return std::make_unique<Job>(command); };
+  return tool;
+}
+
+// Writes the one document of a job through `document.write(std::ostream&)`;
+// false after reporting.
+template <typename Document>
+bool write_document(OutputSet& outputs, const std::string& output, const ToolInput& in,
+                    Document& document, const char* what) {
+  std::ostream* out = outputs.open(output);
+  if (!out) return false;
+  if (document.write(*out)) return true;
+  in.report(std::string("the ") + what + " could not be completed (its spool failed)");
+  return false;
+}
 
 int run_converter(const ConverterTool& tool, int argc, char** argv);
 

@@ -34,25 +34,18 @@ class DxfJob : public ConversionJob {
     converter_ = std::make_unique<DxfConverter>(options_);
     converter_->convert(input);
     const DxfReport& r = converter_->report();
-    if (!r.is_plot()) {
-      in.report("not a plot file (no kadr of a known type)");
-      return false;
-    }
+    if (!in.is_plot(r.is_plot())) return false;
     const std::string missing = dxf_missing_apertures(r, options_);
     if (!missing.empty()) {
       in.report(missing);
       return false;
     }
-    for (const std::string& line : dxf_warnings(r, options_)) in.report(line);
+    in.report(dxf_warnings(r, options_));
     return true;
   }
 
   bool write(OutputSet& outputs, const std::string& output, const ToolInput& in) override {
-    std::ostream* out = outputs.open(output);
-    if (!out) return false;
-    if (converter_->write(*out)) return true;
-    in.report("the drawing could not be completed (its spool failed)");
-    return false;
+    return write_document(outputs, output, in, *converter_, "drawing");
   }
 
  private:
@@ -89,18 +82,11 @@ OptionTaken parse_dxf_option(const std::vector<std::string>& words, size_t& i,
 }
 
 ConverterTool dxf_tool(DxfCommand& command) {
-  ConverterTool tool;
-  tool.name = "plt2dxf";
-  tool.naming = kDxfNaming;
-  tool.usage = dxf_usage();
-  tool.version = kDxfVersion;
-  tool.option = [&command](const std::vector<std::string>& words, size_t& i, std::string& error) {
-    return parse_dxf_option(words, i, command, error);
-  };
+  ConverterTool tool = converter_tool<DxfJob>("plt2dxf", kDxfNaming, dxf_usage(), kDxfVersion,
+                                              command, parse_dxf_option);
   tool.prepare = [&command](RunFiles& files, std::string& error) {
     return prepare_aperture_table(command.apertures, command.table, files, error);
   };
-  tool.job = [&command] { return std::make_unique<DxfJob>(command); };
   return tool;
 }
 

@@ -36,13 +36,13 @@ constexpr OutputNaming kGerberNaming{".gbr", ".plt", true};
 
 class GerberJob : public ConversionJob {
  public:
-  explicit GerberJob(const GerberOptions& options) : options_(options) {}
+  explicit GerberJob(const GerberCommand& command) : options_(command.options) {}
 
   bool read(InputFile& input, const ToolInput& in) override {
     GerberOptions options = options_;
     options.progress = &in.progress();
     run_ = gerber_from_plot(input, options);
-    for (const std::string& line : run_.warnings) in.report(line);
+    in.report(run_.warnings);
     if (!run_.fault.empty()) {
       in.report(run_.fault);
       return false;
@@ -138,18 +138,11 @@ std::string gerber_file_name(const std::string& stem, int colour) {
 }
 
 ConverterTool gerber_tool(GerberCommand& command) {
-  ConverterTool tool;
-  tool.name = "plt2gbr";
-  tool.naming = kGerberNaming;
-  tool.usage = gerber_usage();
-  tool.version = kGerberVersion;
-  tool.option = [&command](const std::vector<std::string>& words, size_t& i, std::string& error) {
-    return parse_gerber_option(words, i, command, error);
-  };
+  ConverterTool tool = converter_tool<GerberJob>("plt2gbr", kGerberNaming, gerber_usage(),
+                                                 kGerberVersion, command, parse_gerber_option);
   tool.prepare = [&command](RunFiles& files, std::string& error) {
     return prepare_aperture_table(command.apertures_file, command.options.apertures, files, error);
   };
-  tool.job = [&command] { return std::make_unique<GerberJob>(command.options); };
   return tool;
 }
 

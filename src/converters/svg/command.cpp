@@ -38,11 +38,8 @@ class SvgJob : public ConversionJob {
     picture_ = std::make_unique<SvgPicture>(options_);
     picture_->draw_plot(input);
     const SvgReport& r = picture_->report();
-    if (!r.is_plot()) {
-      in.report("not a plot file (no kadr of a known type)");
-      return false;
-    }
-    for (const std::string& line : svg_warnings(r)) in.report(line);
+    if (!in.is_plot(r.is_plot())) return false;
+    in.report(svg_warnings(r));
     if (picture_->markup_bytes() >= kSvgWarnBytes)
       in.report("the picture takes some " + std::to_string(picture_->markup_bytes() / 1000000) +
                 " MB; draw fewer colours (--colours LIST) or a part of the plot"
@@ -51,11 +48,7 @@ class SvgJob : public ConversionJob {
   }
 
   bool write(OutputSet& outputs, const std::string& output, const ToolInput& in) override {
-    std::ostream* out = outputs.open(output);
-    if (!out) return false;
-    if (picture_->write(*out)) return true;
-    in.report("the picture could not be completed (its spool failed)");
-    return false;
+    return write_document(outputs, output, in, *picture_, "picture");
   }
 
  private:
@@ -118,16 +111,8 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
 }
 
 ConverterTool svg_tool(SvgOptions& options) {
-  ConverterTool tool;
-  tool.name = "plt2svg";
-  tool.naming = kSvgNaming;
-  tool.usage = svg_usage();
-  tool.version = kSvgVersion;
-  tool.option = [&options](const std::vector<std::string>& words, size_t& i, std::string& error) {
-    return parse_svg_option(words, i, options, error);
-  };
-  tool.job = [&options] { return std::make_unique<SvgJob>(options); };
-  return tool;
+  return converter_tool<SvgJob>("plt2svg", kSvgNaming, svg_usage(), kSvgVersion, options,
+                                parse_svg_option);
 }
 
 }  // namespace mox
