@@ -50,7 +50,7 @@ class GerberJob : public ConversionJob {
     return true;
   }
 
-  bool write(OutputSet& outputs, const std::string& stem, const ToolInput&) override {
+  bool write(OutputSet& outputs, const std::string& stem, const ToolInput& in) override {
     if (stem == "-" && run_.files.size() != 1) {
       std::string colours;
       for (const GerberLayerFile& f : run_.files)
@@ -64,7 +64,10 @@ class GerberJob : public ConversionJob {
     for (const GerberLayerFile& f : run_.files) {
       std::ostream* out = outputs.open(stem == "-" ? "-" : gerber_file_name(stem, f.colour));
       if (!out) return false;
-      out->write(f.text.data(), static_cast<std::streamsize>(f.text.size()));
+      if (!f.write(*out)) {
+        in.report("colour " + std::to_string(f.colour) + " could not be completed (its spool failed)");
+        return false;
+      }
     }
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include "converters/text/plot_summary.h"
 #include "converters/text/plot_text.h"
+#include "plot/kadr_types.h"
 
 namespace mox {
 
@@ -28,6 +29,38 @@ bool write_text(OutputSet& outputs, const std::string& output, const std::string
   return true;
 }
 
+// The plot's text a block at a time: each block ends before the last kadr
+// that begins in it, and a kadr is framed from its type word to the next
+// one, so the blocks' texts together are the text of the whole plot.
+void disassemble_in_blocks(InputFile& input, std::ostream& out, Progress& progress) {
+  constexpr size_t kBlock = size_t{8} << 20;
+  std::vector<uint8_t> bytes;
+  int64_t position = 0;
+  for (;;) {
+    const size_t kept = bytes.size();
+    bytes.resize(kept + kBlock);
+    const size_t got = input.read(bytes.data() + kept, kBlock);
+    bytes.resize(kept + got);
+    position += static_cast<int64_t>(got);
+    progress.at(position);
+    if (got == 0) break;
+    // The last type word at a unit boundary past the first unit.
+    size_t cut = 0;
+    for (size_t at = bytes.size() / kUnitBytes * kUnitBytes; at > kUnitBytes;) {
+      at -= kUnitBytes;
+      if (is_header_word(static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8))) {
+        cut = at;
+        break;
+      }
+    }
+    if (cut == 0) continue;  // one kadr so far: read on
+    const std::vector<uint8_t> done(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut));
+    out << disassemble_plot(done);
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(cut));
+  }
+  out << disassemble_plot(bytes);
+}
+
 class DisassembleJob : public ConversionJob {
  public:
   explicit DisassembleJob(const TextCommand& command) : command_(command) {}
@@ -36,16 +69,21 @@ class DisassembleJob : public ConversionJob {
       const PlotSummary s = summarise_plot(input, &in.progress());
       text_ = command_.json ? summary_json(s, in.shown()) : summary_text(s, in.shown());
     } else {
-      text_ = disassemble_plot(read_all(input));
+      input_ = &input;  // read as it is written
     }
     return true;
   }
-  bool write(OutputSet& outputs, const std::string& output, const ToolInput&) override {
-    return write_text(outputs, output, text_);
+  bool write(OutputSet& outputs, const std::string& output, const ToolInput& in) override {
+    if (!input_) return write_text(outputs, output, text_);
+    std::ostream* out = outputs.open(output);
+    if (!out) return false;
+    disassemble_in_blocks(*input_, *out, in.progress());
+    return true;
   }
 
  private:
   const TextCommand& command_;
+  InputFile* input_ = nullptr;
   std::string text_;
 };
 
