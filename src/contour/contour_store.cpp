@@ -50,7 +50,7 @@ void collect_line(ContourStore& store, const uint8_t* coordinates, int32_t word_
   const size_t at = store.cursor;
   make_room(store, at + kEntryHeaderWords + static_cast<size_t>(n));
   Entry e = entry_at(store, at);
-  e.x[0] = static_cast<int16_t>(n);
+  e.set_count(n);
   e.y[0] = static_cast<int16_t>(attribute >> 8);
   for (int32_t i = 0; i < n; ++i) {
     e.xs()[i] = load_s16(coordinates + 4 * static_cast<size_t>(i));

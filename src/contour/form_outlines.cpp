@@ -168,24 +168,16 @@ void trace_outline(const CentreLine& line, OutlineWriter& out) {
 // per side at an inner vertex (a turn back), and the closing point.
 size_t most_outline_points(int32_t n) { return static_cast<size_t>(4 * n - 3); }
 
-// Points of a piece of a line too long to outline whole: its outline holds
-// at most 4 * 1000 - 3 points, well within an entry's count, and pieces this
-// short keep the commit's pairwise work small.
-constexpr int32_t kPiecePoints = 1000;
-
-// Writes the outline of the line at the cursor and commits it; false, with
-// nothing written, when it has more points than an entry can hold.
-bool write_outline(ContourStore& store, const CentreLine& line) {
+// Writes the outline of the line at the cursor and commits it.
+void write_outline(ContourStore& store, const CentreLine& line) {
   const size_t out_at = store.cursor;
   make_room(store, out_at + kEntryHeaderWords + most_outline_points(line.n));
   Entry outline = entry_at(store, out_at);
   OutlineWriter w{outline.xs(), outline.ys()};
   trace_outline(line, w);
-  if (w.count > kMostEntryPoints) return false;
-  outline.x[0] = static_cast<int16_t>(w.count);
+  outline.set_count(w.count);
   outline.y[0] = 0;
   commit_entry(store, out_at);
-  return true;
 }
 
 }  // namespace
@@ -217,14 +209,7 @@ void form_outlines(ContourStore& store) {
       copy_raised_entry(store, from);
       continue;
     }
-    const CentreLine whole{line.xs(), line.ys(), line.points(), line.width()};
-    if (write_outline(store, whole)) continue;
-    // An outline with more points than a count holds: the line is outlined
-    // in pieces that share their end points, whose bands cover the same.
-    for (int32_t first = 0; first + 1 < whole.n; first += kPiecePoints - 1) {
-      const int32_t n = std::min(kPiecePoints, whole.n - first);
-      write_outline(store, CentreLine{whole.x + first, whole.y + first, n, whole.width});
-    }
+    write_outline(store, CentreLine{line.xs(), line.ys(), line.points(), line.width()});
   }
 }
 
