@@ -305,7 +305,7 @@ int32_t walk(NodeTable& t, PlaceCounts& places, int32_t start, int16_t* out_x, i
 
 }  // namespace
 
-void normalise_outline(ContourStore& store, size_t at) {
+bool normalise_outline(ContourStore& store, size_t at) {
   NodeTable table(store.nodes);
   const ConstEntry e = entry_at(std::as_const(store), at);
   const int16_t x_min = e.x_min();
@@ -330,10 +330,11 @@ void normalise_outline(ContourStore& store, size_t at) {
       out.ys()[i] = table[i].y;
     }
     store.cursor = at + out.words();
-    return;
+    return false;
   }
   out.set_count(written);
   store.cursor = at + kEntryHeaderWords + static_cast<size_t>(written);
+  return true;
 }
 
 }  // namespace mox
