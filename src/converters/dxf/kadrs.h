@@ -25,6 +25,7 @@
 #include "converters/copper/copper_plot.h"
 #include "converters/dxf/outlines.h"
 #include "converters/dxf/writer.h"
+#include "converters/common/progress.h"
 #include "converters/common/skipped_kadrs.h"
 #include "platform/file_io.h"
 #include "plot/kadr.h"
@@ -45,6 +46,7 @@ struct DxfOptions {
   std::string apertures_name;                            // its file, for messages
   std::optional<Aperture> default_aperture;              // for numbers the table lacks
   size_t memory_limit = size_t{64} << 20;  // entities held in memory before spooling to disk
+  Progress* progress = nullptr;            // told the position of each kadr
 };
 
 struct DxfReport {

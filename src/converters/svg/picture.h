@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "converters/common/progress.h"
 #include "converters/common/skipped_kadrs.h"
+#include "converters/svg/copper_picture.h"
 #include "converters/svg/shapes.h"
 #include "converters/common/spool.h"
 #include "plot/kadr.h"
@@ -35,6 +37,13 @@ struct SvgOptions {
   std::bitset<256> colours = std::bitset<256>().set();  // colours drawn
   int32_t width_px = 1024;                            // width of the picture
   size_t memory_limit = size_t{64} << 20;  // markup held in memory before spooling to disk
+  bool view_set = false;     // --window: only shapes that reach this part,
+  int32_t view[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 in plot units, frame it
+  Progress* progress = nullptr;       // told the position of each kadr
+  // --copper: the painted copper at its physical size, not the picture.
+  bool copper = false;
+  SvgCopperOptions copper_options;
+  std::string apertures_file;  // --apertures, for the copper's flashes
 };
 
 struct SvgReport {
@@ -65,6 +74,8 @@ class SvgPicture {
   // The whole SVG document; false if spooled markup could not be read back.
   bool write(std::ostream& out);
   const SvgReport& report() const { return report_; }
+  // Bytes of markup drawn so far: the size of the document, near enough.
+  uint64_t markup_bytes() const { return spool_.size(); }
 
  private:
   struct Span {

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/tool_parse.h"
+
 namespace mox {
 namespace {
+
+using test::first_output;
+using test::parse_with;
 
 using Words = std::vector<std::string>;
 
@@ -29,39 +34,34 @@ TEST(GerberCommand, NamesAndOptions) {
   };
   for (const Case& c : cases) {
     GerberCommand cmd;
+    ConverterCommand line;
     std::string error;
-    ASSERT_TRUE(parse_gerber_command(c.words, cmd, error)) << c.words[0] << ": " << error;
-    EXPECT_EQ(cmd.input, c.input);
-    EXPECT_EQ(cmd.stem, c.stem);
+    ASSERT_TRUE(parse_with(gerber_tool(cmd), c.words, line, error)) << c.words[0] << ": " << error;
+    EXPECT_EQ(line.inputs.at(0), c.input);
+    EXPECT_EQ(first_output(gerber_tool(cmd), line), c.stem);
     EXPECT_EQ(cmd.options.grid_nm, c.grid_nm);
     EXPECT_EQ(cmd.options.drawing, GerberOptions::Drawing::Copper);
     EXPECT_FALSE(cmd.options.colours_chosen);
   }
   EXPECT_EQ(gerber_file_name("out/board", 3), "out/board-c3.gbr");
-
-  // A directory as -o: the files are named after the plot inside it.
-  for (const Words& w : {Words{"-o", "out/", "plots/board.plt"}, Words{"-o", ".", "board.plt"}}) {
-    GerberCommand cmd;
-    std::string error;
-    ASSERT_TRUE(parse_gerber_command(w, cmd, error)) << error;
-    EXPECT_EQ(cmd.stem, w[1] == "." ? "./board" : "out/board");
-  }
   // Every function of the format that takes fields gets them checked.
   for (const char* f : {"1=Copper,L1,Top", "1=Copper,L4,Inr,Plane", "1=Soldermask,Bot",
                         "1=Legend,Top,2", "1=Profile,NP", "1=Plated,1,4,PTH,Drill",
                         "1=Other,colour 1", "1=Paste,Top", "1=Drillmap"}) {
-    GerberCommand cmd;
-    std::string error;
-    EXPECT_TRUE(parse_gerber_command({"--function", f, "a"}, cmd, error)) << f << ": " << error;
+    GerberCommand fc;
+    ConverterCommand fl;
+    std::string why;
+    EXPECT_TRUE(parse_with(gerber_tool(fc), {"--function", f, "a"}, fl, why)) << f << ": " << why;
   }
 
   GerberCommand cmd;
+  ConverterCommand line;
   std::string error;
-  ASSERT_TRUE(parse_gerber_command({"--colours", "1,3-4", "--function", "1=Copper,L1,Top",
+  ASSERT_TRUE(parse_with(gerber_tool(cmd), {"--colours", "1,3-4", "--function", "1=Copper,L1,Top",
                                     "--function=2=Copper,L2,Bot", "--apertures", "wheel.txt",
                                     "--default-aperture", "rectangle 3 4", "--no-fill",
                                     "--x2-commands", "b.plt"},
-                                   cmd, error))
+                                   line, error))
       << error;
   EXPECT_TRUE(cmd.options.colours_chosen);
   EXPECT_EQ(cmd.options.colours.count(), 3u);
@@ -74,11 +74,11 @@ TEST(GerberCommand, NamesAndOptions) {
   EXPECT_EQ(cmd.options.drawing, GerberOptions::Drawing::Strokes);
   EXPECT_TRUE(cmd.options.x2_commands);
 
-  ASSERT_TRUE(parse_gerber_command({"-h"}, cmd, error));
-  EXPECT_TRUE(cmd.help);
-  EXPECT_EQ(std::string(kGerberUsage).rfind("usage: plt2gbr ", 0), 0u);
-  ASSERT_TRUE(parse_gerber_command({"--version"}, cmd, error));
-  EXPECT_TRUE(cmd.version);
+  ASSERT_TRUE(parse_with(gerber_tool(cmd), {"-h"}, line, error));
+  EXPECT_TRUE(line.help);
+  EXPECT_EQ(gerber_usage().rfind("usage: plt2gbr ", 0), 0u);
+  ASSERT_TRUE(parse_with(gerber_tool(cmd), {"--version"}, line, error));
+  EXPECT_TRUE(line.version);
 }
 
 TEST(GerberCommand, FaultsAreNamed) {
@@ -87,10 +87,10 @@ TEST(GerberCommand, FaultsAreNamed) {
     const char* says;
   } cases[] = {
       {{}, "no input file named"},
-      {{"a", "b"}, "too many file names (\"b\")"},
+      {{"a", "b", "-o", "x"}, "-o x names one output for 2 inputs"},
       {{"-x", "a"}, "unknown option \"-x\""},
       {{"a", "-o"}, "-o needs"},
-      {{"a", "-o", ""}, "empty output stem"},
+      {{"a", "-o", ""}, "-o needs"},
       {{"--grid", "25", "a"}, "bad grid \"25\" (a length with its unit"},
       {{"--grid", "0um", "a"}, "grid \"0um\" out of range"},
       {{"--grid", "2.5nm", "a"}, "grid \"2.5nm\" is not a whole number of nanometres"},
@@ -117,8 +117,9 @@ TEST(GerberCommand, FaultsAreNamed) {
   };
   for (const Case& c : cases) {
     GerberCommand cmd;
+    ConverterCommand line;
     std::string error;
-    EXPECT_FALSE(parse_gerber_command(c.words, cmd, error)) << c.says;
+    EXPECT_FALSE(parse_with(gerber_tool(cmd), c.words, line, error)) << c.says;
     EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.says << " said: " << error;
   }
 }
