@@ -11,6 +11,9 @@ namespace {
 
 using ClipperLib::Clipper;
 
+// Pieces merged at once at the leaves of a group's tree of unions.
+constexpr size_t kLeafPieces = 16;
+
 // A cell of the grid: 256 plot units square.
 constexpr int64_t kCellTicks = 256 * kTicksPerUnit;
 
@@ -154,8 +157,38 @@ std::vector<CopperRegion> ColourCopper::regions() const {
     m.push_back(i);
   }
   for (uint32_t g : firsts) {
+    const std::vector<uint32_t>& members = members_of[g];
+    // A large group is merged as a tree of small unions, so that pieces
+    // drawn over one another (a track drawn twice, a pad flashed twice)
+    // are one before the last union: Clipper slows badly on many edges
+    // that lie exactly on one another.
+    std::vector<CopperPaths> level;
+    for (size_t from = 0; from < members.size(); from += kLeafPieces) {
+      Clipper c;
+      for (size_t k = from; k < std::min(members.size(), from + kLeafPieces); ++k)
+        c.AddPaths(pieces_[members[k]].paths, ClipperLib::ptSubject, true);
+      CopperPaths merged;
+      c.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      level.push_back(std::move(merged));
+    }
+    while (level.size() > 1) {
+      std::vector<CopperPaths> next;
+      for (size_t k = 0; k < level.size(); k += 2) {
+        if (k + 1 == level.size()) {
+          next.push_back(std::move(level[k]));
+          continue;
+        }
+        Clipper c;
+        c.AddPaths(level[k], ClipperLib::ptSubject, true);
+        c.AddPaths(level[k + 1], ClipperLib::ptSubject, true);
+        CopperPaths merged;
+        c.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        next.push_back(std::move(merged));
+      }
+      level.swap(next);
+    }
     Clipper c;
-    for (uint32_t i : members_of[g]) c.AddPaths(pieces_[i].paths, ClipperLib::ptSubject, true);
+    c.AddPaths(level[0], ClipperLib::ptSubject, true);
     ClipperLib::PolyTree tree;
     c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     for (const ClipperLib::PolyNode* outer : tree.Childs) add_regions(*outer, out);
