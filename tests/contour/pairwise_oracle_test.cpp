@@ -76,7 +76,7 @@ void pairwise_merge(ContourStore& store, Console& console) {
   }
 }
 
-void hide(Entry e) { e.x[0] = static_cast<int16_t>(-e.x[0]); }
+void hide(Entry e) { e.consume(); }
 
 // Hiding: each visible entry A against every later visible entry whose box
 // meets A's.  Leaves the hidden entries marked; shading the store after it
