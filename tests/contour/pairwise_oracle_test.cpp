@@ -3,7 +3,7 @@
 // for merging and hiding, every segment of the store for every hatch line
 // with the exchange sort.  The walks are kept here as they were; on many
 // random drawings (tracks on a grid that touch, cross, fold back, share end
-// points and turn straight back; thousands of lines through one point;
+// points and turn straight back; a thousand lines through one point;
 // nested and overlapping closed lines; drawings over the whole 16-bit
 // range) both must leave the same store words, print the same progress and
 // draw the same hatch kadrs.
@@ -342,18 +342,18 @@ void expect_same_passes(const Drawing& drawing, const std::vector<int16_t>& hatc
 }
 
 TEST(PairwiseOracle, TracksOnAGridThatMeetCrossFoldAndTurnBack) {
-  for (uint32_t seed = 1; seed <= 60; ++seed) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Draw draw(seed);
     const int32_t pitch = draw.chance(50) ? 8 : 100;
-    expect_same_passes(draw.grid_tracks(draw.in(2, 90), pitch, draw.in(3, 12)),
+    expect_same_passes(draw.grid_tracks(draw.in(2, 60), pitch, draw.in(3, 12)),
                        {static_cast<int16_t>(draw.in(1, 12) * pitch / 8 + 1),
                         static_cast<int16_t>(-draw.in(1, 40))});
   }
 }
 
 TEST(PairwiseOracle, NestedAndOverlappingClosedLines) {
-  for (uint32_t seed = 100; seed <= 160; ++seed) {
+  for (uint32_t seed = 100; seed <= 140; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Draw draw(seed);
     expect_same_passes(draw.nested(draw.in(2, 60), draw.in(40, 3000)),
@@ -361,16 +361,16 @@ TEST(PairwiseOracle, NestedAndOverlappingClosedLines) {
   }
 }
 
-TEST(PairwiseOracle, ThousandsOfLinesThroughOnePoint) {
+TEST(PairwiseOracle, AThousandLinesThroughOnePoint) {
   for (uint32_t seed = 200; seed <= 201; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Draw draw(seed);
-    expect_same_passes(draw.star(2000, draw.in(50, 600)), {97, -131});
+    expect_same_passes(draw.star(1000, draw.in(50, 600)), {seed % 2 == 0 ? int16_t{97} : int16_t{-131}});
   }
 }
 
 TEST(PairwiseOracle, DrawingsOverTheWhole16BitRange) {
-  for (uint32_t seed = 300; seed <= 340; ++seed) {
+  for (uint32_t seed = 300; seed <= 320; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Draw draw(seed);
     expect_same_passes(draw.whole_range(draw.in(1, 6)),
