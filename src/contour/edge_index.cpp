@@ -49,9 +49,10 @@ class Search {
 
   size_t run() {
     if (used_ < 4) return used_;  // no edge has another two nodes along
+    // The stamps of queries run on from entry to entry, so the table of
+    // stamps is never cleared but when they wrap.
     ix_.key.resize(std::max(ix_.key.size(), t_.size()));
-    ix_.seen.assign(std::max(ix_.seen.size(), t_.size()), 0);
-    ix_.query = 0;
+    ix_.seen.resize(std::max(ix_.seen.size(), t_.size()), 0);
     int16_t x_lo = t_[0].x, x_hi = x_lo, y_lo = t_[0].y, y_hi = y_lo;
     for (size_t i = 0; i < used_; ++i) {
       ix_.key[i] = static_cast<uint64_t>(i) << kDistanceBits;
