@@ -132,6 +132,33 @@ const Layout kLayouts[] = {
        return Point{edge(), edge()};
      },
      300},
+    {"ApartAcrossTheMiddle",
+     [](std::mt19937& rng) {
+       // The widest empty stretch lies between the two groups, so the grid
+       // is laid out round the wrap, while the pens between them see no
+       // difference wrap.
+       auto side = [&] {
+         const auto d = static_cast<int16_t>(rng() % 500);
+         return rng() % 2 ? static_cast<int16_t>(20000 + d) : static_cast<int16_t>(-20000 - d);
+       };
+       return Point{side(), side()};
+     },
+     400},
+    {"AcrossTheWrapInX",
+     [](std::mt19937& rng) {
+       const auto d = static_cast<int16_t>(rng() % 200);
+       return Point{rng() % 2 ? static_cast<int16_t>(32767 - d) : static_cast<int16_t>(-32768 + d),
+                    static_cast<int16_t>(rng() % 300)};
+     },
+     300},
+    {"DenseAcrossTheWrapInY",
+     [](std::mt19937& rng) {
+       // Enough kadrs for cells of several units round the wrap.
+       const auto d = static_cast<int16_t>(rng() % 60);
+       return Point{static_cast<int16_t>(32700 + rng() % 68),
+                    rng() % 2 ? static_cast<int16_t>(32767 - d) : static_cast<int16_t>(-32768 + d)};
+     },
+     2000},
     {"HalfRangeApart",
      [](std::mt19937& rng) {
        const auto x = static_cast<int16_t>(10 * (rng() % 4)), y = static_cast<int16_t>(10 * (rng() % 4));
