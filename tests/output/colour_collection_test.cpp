@@ -8,9 +8,8 @@
 #include <random>
 
 #include "base/word16.h"
+#include "converters/text/plot_text.h"
 #include "plot/kadr_types.h"
-
-#include "devtools/plot_text.h"
 #include "support/run_harness.h"
 
 namespace mox::test {
