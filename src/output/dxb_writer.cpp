@@ -82,11 +82,12 @@ void DxbWriter::new_layer(uint16_t colour) {
 
 namespace {
 
-// The items of one LINE kadr, gathered so they leave in a few writes.
+// The items of one LINE kadr, gathered so they leave in a few writes.  A
+// write may end the run (a full disk), so the last piece is written by
+// flush(), never by a destructor.
 class ItemRun {
  public:
   explicit ItemRun(PlotWriter& out) : out_(out) {}
-  ~ItemRun() { flush(); }
   ItemRun(const ItemRun&) = delete;
   ItemRun& operator=(const ItemRun&) = delete;
 
@@ -105,12 +106,12 @@ class ItemRun {
     used_ += 5;
   }
 
- private:
   void flush() {
     if (used_ != 0) out_.write_output(bytes_, used_);
     used_ = 0;
   }
 
+ private:
   PlotWriter& out_;
   size_t used_ = 0;
   uint8_t bytes_[1024];
@@ -140,6 +141,7 @@ void DxbWriter::line(const KadrView& k) {
     Item end;
     end.byte(kSeqend);
     items.add(end);
+    items.flush();
     return;
   }
   Item first;
@@ -148,6 +150,7 @@ void DxbWriter::line(const KadrView& k) {
   for (int32_t i = 2; i < n; ++i) {
     items.add_point(kLineExtension, points[i]);
   }
+  items.flush();
 }
 
 void DxbWriter::end() {

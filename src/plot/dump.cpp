@@ -23,7 +23,9 @@ class Entry {
   // A short text: a literal or a kadr's name.
   Entry& text(std::string_view s) {
     if (s.size() > kRoom - used_) flush();
-    for (char ch : s) buf_[used_++] = ch;
+    char* to = buf_ + used_;
+    for (char ch : s) *to++ = ch;
+    used_ += s.size();
     return *this;
   }
   // As %d.
@@ -139,25 +141,26 @@ struct Field {
 };
 struct GroupLayout {
   uint16_t type;
+  std::string_view name;
   int16_t size;
   int16_t field_count;
   Field fields[6];
 };
 
-constexpr GroupLayout kPoint(uint16_t type) {
-  return {type, 2, 2, {{0, "x"}, {1, "y"}}};
+constexpr GroupLayout kPoint(uint16_t type, std::string_view name) {
+  return {type, name, 2, 2, {{0, "x"}, {1, "y"}}};
 }
 
 constexpr GroupLayout kLayouts[] = {
-    kPoint(kadr::LINE),
-    kPoint(kadr::POLY),
-    kPoint(kadr::PVOID),
-    {kadr::CVOID, 4, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
-    {kadr::ARC_3, 6, 6, {{0, "xc"}, {1, "yc"}, {2, "xn"}, {3, "yn"}, {4, "xk"}, {5, "yk"}}},
-    {kadr::ARC, 6, 5, {{0, "x"}, {1, "y"}, {2, "r"}, {4, "n"}, {5, "k"}}},
-    {kadr::CIRC, 6, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
-    {kadr::FREC, 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
-    {kadr::RECT, 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
+    kPoint(kadr::LINE, "LINE"),
+    kPoint(kadr::POLY, "POLY"),
+    kPoint(kadr::PVOID, "PVOID"),
+    {kadr::CVOID, "CVOID", 4, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
+    {kadr::ARC_3, "ARC_3", 6, 6, {{0, "xc"}, {1, "yc"}, {2, "xn"}, {3, "yn"}, {4, "xk"}, {5, "yk"}}},
+    {kadr::ARC, "ARC", 6, 5, {{0, "x"}, {1, "y"}, {2, "r"}, {4, "n"}, {5, "k"}}},
+    {kadr::CIRC, "CIRC", 6, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
+    {kadr::FREC, "FREC", 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
+    {kadr::RECT, "RECT", 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
 };
 
 const GroupLayout* layout_of(uint16_t type) {
@@ -184,14 +187,14 @@ void dump_flsh(Console& c, const KadrView& k) {
   Entry e(c);
   e.text("FLSH: (").number(k.payload_length()).text(") apr=").number(k.t());
   e.text(" or=").number(k.w()).text("\n    ");
-  print_groups(e, k, kPoint(kadr::FLSH));
+  print_groups(e, k, kPoint(kadr::FLSH, "FLSH"));
 }
 
 void dump_drawing(Console& c, const KadrView& k) {
   const GroupLayout* layout = layout_of(k.type());
   if (!layout) return;
   Entry e(c);
-  e.text(kadr_name(k.type())).text(": (").number(k.payload_length()).text(") t=").hex(k.t());
+  e.text(layout->name).text(": (").number(k.payload_length()).text(") t=").hex(k.t());
   e.text(" w=").number(k.w()).text("\n    ");
   print_groups(e, k, *layout);
 }
