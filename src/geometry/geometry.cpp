@@ -151,18 +151,6 @@ void arc_points(std::vector<int16_t>& out, Point centre, int16_t r, int32_t a,
 
 // --- distances -------------------------------------------------------------
 
-namespace {
-
-// Magnitude of a 16-bit word; -32768 gives 32768, which fits unsigned.
-uint16_t magnitude16(int16_t v) {
-  return uwrap16(static_cast<uint32_t>(std::abs(int32_t{v})));
-}
-
-}  // namespace
-
-uint16_t manhattan(int16_t dx, int16_t dy) {
-  return uwrap16(uint32_t{magnitude16(dx)} + magnitude16(dy));
-}
 
 uint16_t segment_manhattan(const int16_t* xy) {
   return manhattan(sub16(xy[2], xy[0]), sub16(xy[3], xy[1]));

@@ -83,7 +83,11 @@ void for_each_arc_point(Point centre, int16_t r, int32_t a, int32_t b, uint16_t 
 // |dx| + |dy| in 16 bits, as the pen-travel sort compares distances:
 // |-32768| is 32768 and the sum wraps modulo 65536; callers compare the
 // result unsigned.
-uint16_t manhattan(int16_t dx, int16_t dy);
+inline uint16_t manhattan(int16_t dx, int16_t dy) {
+  const auto mx = static_cast<uint32_t>(dx < 0 ? -int32_t{dx} : int32_t{dx});
+  const auto my = static_cast<uint32_t>(dy < 0 ? -int32_t{dy} : int32_t{dy});
+  return static_cast<uint16_t>(mx + my);
+}
 
 // manhattan(x2 - x1, y2 - y1) of the four consecutive words x1, y1, x2, y2,
 // the differences wrapping in 16 bits.

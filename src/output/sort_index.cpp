@@ -100,20 +100,21 @@ AxisBox axis_box(const std::array<uint64_t, 1024>& used, int32_t low, int32_t hi
 
 }  // namespace
 
+// The earliest of the nearest: the least distance first (written nodes lie
+// beyond every distance), then the first node at it.  Two plain loops the
+// compiler can run several nodes at a time; a node at the pen is simply the
+// earliest at distance 0.
 size_t nearest_by_scan(std::span<const SortNode> nodes, Point pen) {
-  size_t best = nodes.size();
-  uint16_t best_distance = 0xFFFF;
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const SortNode& node = nodes[i];
-    if (is_written(node)) continue;
+  auto distance = [pen](const SortNode& node) {
     const uint16_t d = manhattan(sub16(node.entry.x, pen.x), sub16(node.entry.y, pen.y));
-    if (best == nodes.size() || d < best_distance) {
-      best = i;
-      best_distance = d;
-    }
-    if (d == 0) break;
-  }
-  return best;
+    return is_written(node) ? uint32_t{0x10000} : uint32_t{d};
+  };
+  uint32_t least = 0x10000;
+  for (const SortNode& node : nodes) least = std::min(least, distance(node));
+  if (least == 0x10000) return nodes.size();
+  size_t i = 0;
+  while (distance(nodes[i]) != least) ++i;
+  return i;
 }
 
 void SortIndex::build(std::span<SortNode> nodes, const uint8_t* records) {
