@@ -42,8 +42,8 @@ class Collector {
       const uint8_t* units;
       int64_t count;
       if (mapped) {
-        units = mapped;
-        count = length;
+        units = mapped + from;
+        count = std::min(kMappedStretch, length - from);
       } else {
         const size_t want = static_cast<size_t>(std::min<int64_t>(kBlockBytes, length - from));
         count = static_cast<int64_t>(input_.read(block.data(), want) / kUnitBytes * kUnitBytes);
@@ -51,6 +51,7 @@ class Collector {
         if (count == 0) break;  // the file ended early
       }
       for (int64_t at = 0; at < count; at += kUnitBytes) take_unit(units + at, from + at);
+      input_.release_mapped(from, count);
       from += count;
     }
   }
@@ -59,9 +60,14 @@ class Collector {
     const uint8_t* mapped = input_.map();
     std::vector<uint8_t> block(mapped ? 0 : kBlockBytes);
     auto copy_spans = [&](const std::vector<Span>& spans) {
+      int64_t released = 0;  // the pages before it are let go
       for (const Span& s : spans) {
         if (mapped) {
           out.write(mapped + s.at, static_cast<size_t>(s.bytes));
+          if (s.at - released >= kMappedStretch) {
+            input_.release_mapped(released, s.at - released);
+            released = s.at;
+          }
           continue;
         }
         input_.seek(s.at);
@@ -75,7 +81,10 @@ class Collector {
       }
     };
     copy_spans(lead_);
-    for (const std::vector<Span>& spans : colours_) copy_spans(spans);
+    for (const std::vector<Span>& spans : colours_) {
+      copy_spans(spans);
+      input_.release_mapped(0, input_.length());
+    }
   }
 
  private:
@@ -106,6 +115,8 @@ class Collector {
   }
 
   static constexpr size_t kBlockBytes = size_t{1} << 18;
+  // Of a mapped input, the bytes a pass holds at a time.
+  static constexpr int64_t kMappedStretch = int64_t{1} << 22;
 
   Console& console_;
   InputFile& input_;

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,14 @@ const uint8_t* InputFile::map() {
   map_ = at;
   map_bytes_ = static_cast<size_t>(bytes);
   return static_cast<const uint8_t*>(map_);
+}
+
+void InputFile::release_mapped(int64_t offset, int64_t bytes) {
+  if (!map_ || offset < 0 || bytes <= 0) return;
+  const auto page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  const uint64_t first = (static_cast<uint64_t>(offset) + page - 1) / page * page;
+  const uint64_t last = std::min<uint64_t>(static_cast<uint64_t>(offset + bytes), map_bytes_) / page * page;
+  if (last > first) ::madvise(static_cast<uint8_t*>(map_) + first, last - first, MADV_DONTNEED);
 }
 
 // ---- ByteSink and FileSink -------------------------------------------------

@@ -40,6 +40,10 @@ class InputFile {
   // The whole of a regular file mapped for reading, until close(); null
   // when it cannot be mapped (then it is read).
   const uint8_t* map();
+  // Lets go of the mapped pages within [offset, offset + bytes), so a pass
+  // over a large file holds only the part it works on; they are read again
+  // if touched later.
+  void release_mapped(int64_t offset, int64_t bytes);
 
  private:
   size_t read_slow(uint8_t* dst, size_t n);
