@@ -329,19 +329,22 @@ Stretches stretches_of(const std::vector<Point>& corners) {
   Stretches out;
   out.of_segment.assign(spans.size(), -1);
   for (size_t i = 0; i < spans.size();) {
-    // Spans on one straight line that overlap by a length: one stretch.
+    // Spans on one straight line that overlap or meet: one stretch, where
+    // two of them overlap by a length.
     size_t j = i + 1;
     int64_t hi = spans[i].hi;
     Point hi_end = spans[i].hi_end;
+    bool overlap = false;
     while (j < spans.size() && spans[j].dx == spans[i].dx && spans[j].dy == spans[i].dy &&
-           spans[j].offset == spans[i].offset && spans[j].lo < hi) {
+           spans[j].offset == spans[i].offset && spans[j].lo <= hi) {
+      overlap = overlap || spans[j].lo < hi;
       if (spans[j].hi > hi) {
         hi = spans[j].hi;
         hi_end = spans[j].hi_end;
       }
       ++j;
     }
-    if (j > i + 1) {
+    if (overlap) {
       for (size_t k = i; k < j; ++k)
         out.of_segment[static_cast<size_t>(spans[k].segment)] =
             static_cast<int32_t>(out.ends.size());
