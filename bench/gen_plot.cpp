@@ -16,7 +16,9 @@
 // overlap, as the tracks of a copper layer do.  With "queue", COUNT small
 // kadrs of one colour (flashes and two-point lines, 12 bytes each) spread
 // over the whole window, so that the pen-travel sort holds them all in one
-// queue.
+// queue.  With "wrap", the same kadrs clustered within 1000 units round the
+// wrap of the 16-bit range on both axes (in a window of the whole range);
+// with "centre", that cluster round the origin instead.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -131,15 +133,35 @@ void write_small_kadr(PlotFile& plot, Walk& walk, uint64_t i) {
     plot.kadr(mox::kadr::LINE, 0x1400, {x, y, x2, y2});
 }
 
+// One small kadr of a cluster of 1000 units square whose low corner is
+// (low_x, low_y), its coordinates wrapped round the 16-bit range.  An x
+// word begins a unit, so it must never read as a type word: x runs up to
+// 32767 and, for one kadr in 64, to the wrap's far side at -32768 (a
+// flash), while y may run across the wrap freely.
+void write_cluster_kadr(PlotFile& plot, Walk& walk, uint64_t i, int low_x, int low_y) {
+  auto at = [](int low, uint32_t d) { return static_cast<int16_t>(static_cast<uint16_t>(low + d)); };
+  const uint32_t dx = walk.next() % 960, dy = walk.next() % 975;
+  const int16_t x = at(low_x, dx), y = at(low_y, dy);
+  if (i % 64 == 0)
+    plot.kadr(mox::kadr::FLSH, 0x000A, {at(low_x, 1000), y, at(low_x, 1000), y});
+  else if (i % 2 == 0)
+    plot.kadr(mox::kadr::FLSH, 0x000A, {x, y, at(low_x, dx + 40), y});
+  else
+    plot.kadr(mox::kadr::LINE, 0x1400, {x, y, at(low_x, dx + 40), at(low_y, dy + 25)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool flashes_only = argc == 4 && std::string(argv[3]) == "flashes";
   const bool tracks = argc == 4 && std::string(argv[3]) == "tracks";
   const bool queue = argc == 4 && std::string(argv[3]) == "queue";
-  if (argc != 3 && !flashes_only && !tracks && !queue) {
+  const bool wrap = argc == 4 && std::string(argv[3]) == "wrap";
+  const bool centre = argc == 4 && std::string(argv[3]) == "centre";
+  if (argc != 3 && !flashes_only && !tracks && !queue && !wrap && !centre) {
     std::fprintf(stderr,
-                 "usage: gen_plot OUT.plt MEGABYTES [flashes] | OUT.plt COUNT tracks|queue\n");
+                 "usage: gen_plot OUT.plt MEGABYTES [flashes]"
+                 " | OUT.plt COUNT tracks|queue|wrap|centre\n");
     return 1;
   }
   std::FILE* f = std::fopen(argv[1], "wb");
@@ -151,8 +173,15 @@ int main(int argc, char** argv) {
   std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   const uint64_t target = std::strtoull(argv[2], nullptr, 10) * 1000000u;
   PlotFile plot(f);
-  plot.kadr(mox::kadr::WINDOW, 0, {0, 0, 30000, 30000, 0, 1, 0, 0});
   Walk walk;
+  if (wrap || centre) {
+    plot.kadr(mox::kadr::WINDOW, 0, {-32768, -32768, 32767, 32767, 0, 1, 0, 0});
+    plot.kadr(mox::kadr::COLOR, 1 << 8, {});
+    for (uint64_t i = 0; i < target / 1000000u; ++i)
+      write_cluster_kadr(plot, walk, i, wrap ? 32768 - 1000 : -1000, wrap ? 32768 - 500 : -500);
+  } else {
+    plot.kadr(mox::kadr::WINDOW, 0, {0, 0, 30000, 30000, 0, 1, 0, 0});
+  }
   if (tracks) {
     plot.kadr(mox::kadr::COLOR, 1 << 8, {});
     for (uint64_t i = 0; i < target / 1000000u; ++i) write_track(plot, walk);
@@ -161,7 +190,8 @@ int main(int argc, char** argv) {
     plot.kadr(mox::kadr::COLOR, 1 << 8, {});
     for (uint64_t i = 0; i < target / 1000000u; ++i) write_small_kadr(plot, walk, i);
   }
-  for (uint16_t batch = 0; !tracks && !queue && plot.bytes() < target; ++batch) {
+  const bool one_queue = tracks || queue || wrap || centre;
+  for (uint16_t batch = 0; !one_queue && plot.bytes() < target; ++batch) {
     const uint16_t colour = static_cast<uint16_t>(1 + batch % 6);
     if (flashes_only)
       write_flash_batch(plot, walk, colour);
