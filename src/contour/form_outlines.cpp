@@ -395,14 +395,25 @@ void write_pieces(ContourStore& store, const CentreLine& line) {
   for (size_t k = 0; k + 1 < m; ++k) {
     const Point a = corners[k], b = corners[k + 1];
     const int32_t stretch = stretches.of_segment[k];
-    if (stretch >= 0) {  // along itself: the stretch once, on its own
-      flush_piece();
-      if (!stretch_drawn[static_cast<size_t>(stretch)]) {
-        stretch_drawn[static_cast<size_t>(stretch)] = true;
-        add(stretches.ends[static_cast<size_t>(stretch)].first);
-        add(stretches.ends[static_cast<size_t>(stretch)].second);
-        flush_piece();
+    if (stretch >= 0) {  // along itself: the stretch once, as one band
+      const size_t t = static_cast<size_t>(stretch);
+      if (!stretch_drawn[t]) {
+        stretch_drawn[t] = true;
+        auto [from, to] = stretches.ends[t];
+        if (a == to) std::swap(from, to);
+        // A piece that reaches the stretch at one of its ends runs on along
+        // it, turning there as the line does, rather than ending square
+        // against the stretch's own square end.
+        const size_t n = xs.size();
+        const bool runs_on = n >= 2 && a == from &&
+                             !folds({xs[n - 2], ys[n - 2]}, from, to, line.width);
+        if (!runs_on) {
+          flush_piece();
+          add(from);
+        }
+        add(to);
       }
+      flush_piece();
       continue;
     }
     if (xs.empty()) add(a);
