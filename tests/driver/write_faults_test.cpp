@@ -184,5 +184,44 @@ TEST(WriteFaults, NewOutputsAreRemovedWhenTheSecondRenameFails) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.plt"});
 }
 
+// A device is written as the run goes: nothing to sync, nothing renamed.
+TEST(WriteFaults, ADeviceIsNeitherSyncedNorRenamed) {
+  ScratchDir dir;
+  dir.write_plot("in.plt", board_plot());
+  for (const char* extra : {"-Q", "-A", "-F"}) {
+    FaultyFiles files;
+    ASSERT_EQ(run_mox({"in.plt", "/dev/null", extra}, "", files).status, 0) << extra;
+    for (const auto& step : files.steps()) {
+      EXPECT_NE(step.op, Op::Fsync) << extra;
+      EXPECT_NE(step.op, Op::Rename) << extra;
+    }
+  }
+}
+
+// A plot of more blocks than the catalogue holds fails before anything
+// is replaced: the old database stays.
+TEST(WriteFaults, ADatabaseOverTheCatalogueReplacesNothing) {
+  ScratchDir dir;
+  std::string plot = "WINDOW 0 0 30000 30000 0 1 0 0\n";
+  for (int i = 0; i < 4001; ++i)
+    plot += "COLOR c=" + std::to_string(1 + i % 2) + "\nLINE " + std::to_string(i % 30000) + ",1 2,2\n";
+  dir.write_plot("in.plt", plot);
+  const Mode mode{{"out.pcp", "-F"}, {"out.pcp"}, false};
+  prepare(dir, mode);
+  dir.write_plot("in.plt", plot);
+  RunResult r = run_mox({"in.plt", "out.pcp", "-F"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_TRUE(ends_with(r.err, "\n *** PCB catalogue buffer overflow ***\n")) << r.err;
+  EXPECT_EQ(dir.entries(), expected_entries(mode));
+  for (const auto& name : mode.outputs) {
+    const std::vector<uint8_t> bytes = dir.read(name);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old " + name);
+  }
+  // 4000 blocks fit.
+  plot.resize(plot.rfind("COLOR"));
+  dir.write_plot("in.plt", plot);
+  EXPECT_EQ(run_mox({"in.plt", "out.pcp", "-F"}).status, 0);
+}
+
 }  // namespace
 }  // namespace mox::test
