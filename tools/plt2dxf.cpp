@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "base/run_abort.h"
-#include "devtools/aperture_table.h"
-#include "devtools/dxf_command.h"
-#include "devtools/dxf_kadrs.h"
-#include "devtools/tool_command.h"
+#include "converters/common/aperture_table.h"
+#include "converters/dxf/command.h"
+#include "converters/dxf/kadrs.h"
+#include "converters/common/tool_command.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_cleanup.h"
 

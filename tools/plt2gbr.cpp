@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/run_abort.h"
-#include "devtools/gerber_command.h"
-#include "devtools/tool_command.h"
+#include "converters/gerber/command.h"
+#include "converters/common/tool_command.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_cleanup.h"
 

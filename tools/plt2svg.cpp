@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/run_abort.h"
-#include "devtools/svg_command.h"
-#include "devtools/svg_picture.h"
-#include "devtools/tool_command.h"
+#include "converters/svg/command.h"
+#include "converters/svg/picture.h"
+#include "converters/common/tool_command.h"
 #include "platform/file_io.h"
 #include "platform/interrupt_cleanup.h"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "devtools/plot_text.h"
-#include "devtools/tool_command.h"
+#include "converters/text/plot_text.h"
+#include "converters/common/tool_command.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 #include "output/pcb_database.h"
 #include "platform/file_io.h"
 #include "support/pass.h"

@@ -13,7 +13,7 @@
 #include "support/handler_harness.h"
 #include "kadrs/handlers.h"
 #include "plot/kadr_types.h"
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 #include "support/pass.h"
 
 namespace mox::test {

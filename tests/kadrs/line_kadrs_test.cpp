@@ -9,7 +9,7 @@
 #include "run/run.h"
 #include "support/handler_harness.h"
 #include "kadrs/handlers.h"
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 #include "support/pass.h"
 
 namespace mox::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 #include "kadrs/handlers.h"
 #include "platform/stroke_font.h"
 #include "plot/text_strokes.h"

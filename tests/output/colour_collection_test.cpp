@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 #include "support/run_harness.h"
 
 namespace mox::test {

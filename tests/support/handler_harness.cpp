@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 #include "driver/command_line.h"
 #include "driver/run_setup.h"
 

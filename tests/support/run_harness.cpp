@@ -14,7 +14,7 @@
 
 #include "driver/run_sequence.h"
 #include "platform/console.h"
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 
 namespace mox::test {
 

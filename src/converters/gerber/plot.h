@@ -1,0 +1,46 @@
+// gerber/plot.h - a plot file read once and drawn as one Gerber layer per
+// colour: the WINDOW kadr's scale sets the plot unit, COLOR kadrs choose
+// the layer, and the run's warnings and faults are gathered on the way.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "converters/common/aperture_table.h"
+#include "platform/file_io.h"
+
+namespace mox {
+
+struct GerberOptions {
+  std::bitset<256> colours = std::bitset<256>().set();  // colours written
+  bool colours_chosen = false;                        // by --colours
+  int64_t grid_nm = 25000;                            // the grid: 25 um
+  std::map<int, std::string> functions;               // .FileFunction per colour
+  ApertureTable apertures;
+  std::optional<Aperture> default_aperture;
+  bool fill_outlines = true;  // closed zero-width outlines become regions
+  bool x2_commands = false;   // attributes as %TF commands, not comments
+};
+
+struct GerberLayerFile {
+  int colour = 0;
+  std::string text;  // the whole Gerber file
+};
+
+struct GerberRun {
+  std::vector<GerberLayerFile> files;  // by colour
+  std::vector<std::string> warnings;   // each one line
+  std::string fault;                   // not empty: nothing may be written
+};
+
+// The default layer function of a colour ("Other,colour 3").
+std::string default_file_function(int colour);
+
+// Reads the whole plot and makes the file of every chosen colour it draws in.
+GerberRun gerber_from_plot(InputFile& input, const GerberOptions& options);
+
+}  // namespace mox

@@ -1,0 +1,93 @@
+// gerber/writer.h - the text of one RS-274X file: header, file attributes,
+// the aperture dictionary and the draws, flashes and regions of a layer.
+//
+// Coordinates are whole nanometres (millionths of a millimetre), written
+// with six decimals in millimetres and leading zeros omitted, so a value
+// is written as its own digits and the integer digits of %FS% are chosen
+// from the largest value once the layer is complete.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mox {
+
+// A point in nanometres.
+struct GerberPoint {
+  int64_t x = 0;
+  int64_t y = 0;
+  friend bool operator==(const GerberPoint&, const GerberPoint&) = default;
+};
+
+// What the file says about itself.
+struct GerberFileInfo {
+  std::string function = "Other,Drawing";  // value of .FileFunction
+  std::string version = "1.0";             // of the generating software
+  std::string comment;                     // a G04 line at the top, if any
+  bool x2_commands = false;                // %TF...*% rather than G04 #@! TF...*
+};
+
+// The largest coordinate six integer digits of millimetres hold.
+constexpr int64_t kGerberMaxNanometres = int64_t{999999999999};
+
+class GerberWriter {
+ public:
+  // The D code of an aperture, defined once however often it is used;
+  // `template_text` is the part of %ADD after the code ("C,0.500000").
+  int aperture(const std::string& template_text);
+  // A circle of the diameter, at least one nanometre.
+  int circle_aperture(int64_t diameter_nm);
+
+  void select(int d_code);
+  void move(GerberPoint p);
+  void line_to(GerberPoint p);
+  // A circular arc from the current point to `end` around `centre`,
+  // counter-clockwise or clockwise; end equal to the current point is a
+  // full circle.
+  void arc_to(GerberPoint end, GerberPoint centre, bool counter_clockwise);
+  void flash(GerberPoint p);
+  // Regions: begin, move and line_to/arc_to round the contour, end.
+  void begin_region();
+  void end_region();
+  // Dark (true) or clear polarity for what follows.
+  void polarity(bool dark);
+  void comment(const std::string& text);
+
+  // Whether anything has been drawn.
+  bool empty() const { return !drew_; }
+  // The largest absolute coordinate or offset written.
+  int64_t extent() const { return extent_; }
+  // The integer digits %FS% needs for the extent; above 6 the file cannot
+  // be written.
+  int integer_digits() const;
+  // The whole file: header, apertures, the body, M02.
+  std::string finish(const GerberFileInfo& info) const;
+
+ private:
+  void coordinate(char axis, int64_t v);
+  void interpolation(int mode);
+  void sync_polarity();
+
+  std::string body_;
+  std::map<std::string, int> codes_;
+  std::vector<std::string> definitions_;  // in the order of their codes
+  int current_ = 0;
+  int mode_ = 0;          // 1 linear, 2 clockwise, 3 counter-clockwise; 0 unset
+  bool dark_ = true;         // as written
+  bool wanted_dark_ = true;  // for what is drawn next
+  bool drew_ = false;
+  int64_t extent_ = 0;
+  GerberPoint at_;
+  bool at_known_ = false;
+};
+
+// A length in millimetres with six decimals ("0.025000").
+std::string gerber_millimetres(int64_t nanometres);
+
+// Quotes a field of an attribute: the characters an attribute value may
+// not hold (',' '*' '%' and control bytes) become '_'.
+std::string gerber_attribute_field(const std::string& text);
+
+}  // namespace mox

@@ -1,0 +1,83 @@
+// dxf_outlines_test.cpp - hairline runs joined into lines and outlines, and
+// outlines sorted into areas and holes.
+#include "converters/dxf/outlines.h"
+
+#include <gtest/gtest.h>
+
+namespace mox {
+namespace {
+
+std::vector<Point> box(int16_t x0, int16_t y0, int16_t x1, int16_t y1, bool clockwise) {
+  std::vector<Point> p{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+  if (!clockwise) std::reverse(p.begin(), p.end());
+  return p;
+}
+
+// Pieces of a run, each starting where another ended, come in any order;
+// the kadr right after a run is preferred to a later one at the same point.
+TEST(DxfOutlines, PiecesAreJoinedIntoRunsInThePlotsOrder) {
+  HairlineRuns runs;
+  runs.add({{0, 0}, {10, 0}}, false);
+  runs.add({{20, 0}, {20, 10}}, false);   // the end of the run, out of order
+  runs.add({{10, 0}, {20, 0}}, false);
+  runs.add({{10, 0}, {10, 5}}, false);    // a branch at a used point stays apart
+  runs.add({{20, 10}, {30, 10}}, true);   // dashed: never joined to solid
+  runs.add({{5, 5}}, false);              // one point
+  const JoinedRuns j = runs.finish(true);
+  ASSERT_EQ(j.open.size(), 4u);
+  EXPECT_EQ(j.open[0].points, (std::vector<Point>{{0, 0}, {10, 0}, {20, 0}, {20, 10}}));
+  EXPECT_EQ(j.open[1].points, (std::vector<Point>{{10, 0}, {10, 5}}));
+  EXPECT_TRUE(j.open[2].dashed);
+  EXPECT_EQ(j.open[3].points, (std::vector<Point>{{5, 5}}));
+  EXPECT_TRUE(j.closed.empty());
+  EXPECT_TRUE(runs.empty());
+}
+
+// A hole runs the other way round inside its outline; an outline of the
+// same sense inside another, and one inside a hole, are areas of their own;
+// a closed run of no area, or a dashed one, is not filled.
+TEST(DxfOutlines, HolesAreTheOutlinesOfTheOtherSenseInsideAnArea) {
+  HairlineRuns runs;
+  std::vector<Point> outer = box(0, 0, 1000, 1000, true);
+  // The outer outline in two pieces, as the engine splits long outlines.
+  runs.add({outer.begin(), outer.begin() + 3}, false);
+  runs.add({outer.begin() + 2, outer.end()}, false);
+  runs.add(box(100, 100, 900, 900, false), false);  // a hole
+  runs.add(box(200, 200, 300, 300, true), false);   // an island in the hole
+  runs.add(box(2000, 0, 3000, 1000, true), false);  // another area ...
+  runs.add(box(2100, 100, 2200, 200, true), false); // ... with one of the same sense in it
+  runs.add(box(2500, 500, 2600, 600, false), false);  // and a hole touching nothing
+  runs.add({{0, 2000}, {100, 2000}, {0, 2000}}, false);  // no area
+  runs.add(box(0, 3000, 10, 3010, true), true);          // dashed
+  const JoinedRuns j = runs.finish(true);
+  ASSERT_EQ(j.closed.size(), 8u);
+  EXPECT_EQ(j.closed[0].points, outer);
+  ASSERT_EQ(j.fills.size(), 4u);
+  // Largest first.
+  EXPECT_EQ(j.fills[0].outer, 0u);
+  EXPECT_EQ(j.fills[0].holes, (std::vector<size_t>{1}));
+  EXPECT_EQ(j.fills[1].outer, 3u);
+  EXPECT_EQ(j.fills[1].holes, (std::vector<size_t>{5}));
+  EXPECT_EQ(j.fills[2].outer, 2u);
+  EXPECT_EQ(j.fills[3].outer, 4u);
+
+  runs.add(box(0, 0, 10, 10, true), false);
+  EXPECT_TRUE(runs.finish(false).fills.empty());
+}
+
+TEST(DxfOutlines, PointsOnTheEdgeAreNeitherInsideNorOutside) {
+  const std::vector<Point> b = box(0, 0, 10, 10, true);
+  EXPECT_EQ(point_side({5, 5}, b), Side::Inside);
+  EXPECT_EQ(point_side({10, 5}, b), Side::OnEdge);
+  EXPECT_EQ(point_side({0, 0}, b), Side::OnEdge);
+  EXPECT_EQ(point_side({11, 5}, b), Side::Outside);
+  EXPECT_EQ(point_side({5, 10}, b), Side::OnEdge);
+  // A triangle at the ends of the coordinate range, in 64 bits.
+  const std::vector<Point> t{{-32768, -32768}, {32767, -32768}, {-32768, 32767}, {-32768, -32768}};
+  EXPECT_EQ(point_side({-1000, -1000}, t), Side::Inside);
+  EXPECT_EQ(point_side({0, 0}, t), Side::Outside);  // beyond x + y = -1
+  EXPECT_EQ(point_side({0, -1}, t), Side::OnEdge);
+}
+
+}  // namespace
+}  // namespace mox
