@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devtools/dxf_kadrs.h"
+#include "converters/dxf/kadrs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mox::DxfReport report;

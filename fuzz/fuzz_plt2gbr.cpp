@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "devtools/gerber_plot.h"
+#include "converters/gerber/plot.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devtools/svg_picture.h"
+#include "converters/svg/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mox::SvgReport report;

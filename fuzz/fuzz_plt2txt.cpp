@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devtools/plot_text.h"
+#include "converters/text/plot_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
