@@ -12,8 +12,9 @@
 namespace mox {
 
 // Sets the handlers (a signal that was ignored when the program started,
-// as under nohup, stays ignored), and makes a write past a file-size limit fail as a
-// short write instead of killing the run; the program's main calls it once.
+// as under nohup, stays ignored), and makes a write past a file-size limit
+// fail as a short write instead of killing the run; the program's main
+// calls it once.
 void install_interrupt_cleanup();
 
 // Registers the name of a live temporary file, which must stay valid until
