@@ -50,7 +50,7 @@ void collect_line(ContourStore& store, const uint8_t* coordinates, int32_t word_
   const size_t at = store.cursor;
   make_room(store, at + kEntryHeaderWords + static_cast<size_t>(n));
   Entry e = entry_at(store, at);
-  e.x[0] = static_cast<int16_t>(n);
+  e.set_count(n);
   e.y[0] = static_cast<int16_t>(attribute >> 8);
   for (int32_t i = 0; i < n; ++i) {
     e.xs()[i] = load_s16(coordinates + 4 * static_cast<size_t>(i));
@@ -59,15 +59,15 @@ void collect_line(ContourStore& store, const uint8_t* coordinates, int32_t word_
   commit_entry(store, at);
 }
 
-void commit_entry(ContourStore& store, size_t at) {
+bool commit_entry(ContourStore& store, size_t at) {
   Entry e = entry_at(store, at);
   set_bounds(e);
   store.cursor = at + e.words();
-  if (!e.closed()) return;
+  if (!e.closed()) return true;
   if (orientation_sum(e) < 0) reverse_entry(e);
   // A track whose centre line meets itself waits whole for outline forming.
-  if (e.width() != 0 && centre_line_meets_itself(e)) return;
-  normalise_outline(store, at);
+  if (e.width() != 0 && centre_line_meets_itself(e)) return true;
+  return normalise_outline(store, at);
 }
 
 size_t raise_entries(ContourStore& store) {

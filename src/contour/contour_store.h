@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace mox {
@@ -35,13 +36,18 @@ struct OutlineNode {
 };
 
 // The contour store: entries one after another in two parallel buffers, n
-// points behind 3 header words each.
+// points behind 4 header words each.
 //
-//   word of the entry   X buffer          Y buffer
-//   0                   count n           width (0 for an outline)
-//   1                   x_min             y_min
-//   2                   x_max             y_max
-//   3 .. n + 2          x of the points   y of the points
+//   word of the entry   X buffer                 Y buffer
+//   0                   count n, low 16 bits     width (0 for an outline)
+//   1                   x_min                    y_min
+//   2                   x_max                    y_max
+//   3                   count n, high 16 bits    0
+//   4 .. n + 3          x of the points          y of the points
+//
+// The count is the store's own: 32 bits, so an entry holds any number of
+// points (a board's copper merged into one outline of 100000 points); the
+// LINE kadrs written for it hold 101 points each as ever.
 //
 // The buffers grow as lines arrive and keep their room between colours, so
 // collecting a line allocates nothing once the store has grown.
@@ -52,13 +58,11 @@ struct ContourStore {
   std::vector<int16_t> raised_x;   // X words of the entries a pass reads
   std::vector<int16_t> raised_y;   // Y words of the entries a pass reads
   std::vector<OutlineNode> nodes;  // scratch of normalisation, grown as needed
+  std::vector<int32_t> places;     // scratch of normalisation: nodes sorted by place
 };
 
 // Header words of an entry.
-constexpr size_t kEntryHeaderWords = 3;
-
-// Points an entry can hold: its count is a signed 16-bit word.
-constexpr int32_t kMostEntryPoints = 32767;
+constexpr size_t kEntryHeaderWords = 4;
 
 // Points of one emitted LINE kadr at most; each kadr after the first of an
 // entry begins with the last point of the one before.
@@ -78,8 +82,25 @@ struct EntryWords {
   EntryWords(EntryWords<Other> e) : x(e.x), y(e.y) {}
 
   // Negative for an entry a pass has consumed; its size is |count| either way.
-  int16_t count() const { return x[0]; }
-  int32_t points() const { return std::abs(int32_t{x[0]}); }
+  int32_t count() const {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(x[3])) << 16 |
+                                static_cast<uint16_t>(x[0]));
+  }
+  int32_t points() const { return std::abs(count()); }
+  // Sets the count (and the word beside the width that belongs to it).
+  void set_count(int32_t n) const
+    requires(!std::is_const_v<Word>)
+  {
+    x[0] = static_cast<int16_t>(static_cast<uint32_t>(n) & 0xFFFFu);
+    x[3] = static_cast<int16_t>(static_cast<uint32_t>(n) >> 16);
+    y[3] = 0;
+  }
+  // Marks the entry consumed by a pass (or hidden): its count negated.
+  void consume() const
+    requires(!std::is_const_v<Word>)
+  {
+    set_count(-count());
+  }
   size_t words() const { return kEntryHeaderWords + static_cast<size_t>(points()); }
   int16_t width() const { return y[0]; }
   int16_t x_min() const { return x[1]; }
@@ -146,8 +167,9 @@ void collect_line(ContourStore& store, const uint8_t* coordinates, int32_t word_
 // closed entry clockwise with y up (reversed when its orientation sum is
 // negative) and normalises it, which may move the cursor again.  A closed
 // track (non-zero width) whose centre line meets itself is not normalised:
-// outline forming takes it whole.
-void commit_entry(ContourStore& store, size_t at);
+// outline forming takes it whole.  False when normalisation's walk ended
+// away from where it began and left the closed entry as it was committed.
+bool commit_entry(ContourStore& store, size_t at);
 
 // Starts a pass: the committed entries become the raised entries, at word 0
 // of the raised buffers up to the returned end, and the cursor goes to 0.

@@ -168,24 +168,156 @@ void trace_outline(const CentreLine& line, OutlineWriter& out) {
 // per side at an inner vertex (a turn back), and the closing point.
 size_t most_outline_points(int32_t n) { return static_cast<size_t>(4 * n - 3); }
 
-// Points of a piece of a line too long to outline whole: its outline holds
-// at most 4 * 1000 - 3 points, well within an entry's count, and pieces this
-// short keep the commit's pairwise work small.
-constexpr int32_t kPiecePoints = 1000;
-
-// Writes the outline of the line at the cursor and commits it; false, with
-// nothing written, when it has more points than an entry can hold.
-bool write_outline(ContourStore& store, const CentreLine& line) {
+// Writes the outline of the line at the cursor and commits it.  Returns
+// whether the line turned straight back somewhere (the outline is mended)
+// and, through `walked`, whether the commit's walk came back to its start.
+bool write_outline(ContourStore& store, const CentreLine& line, bool& walked) {
   const size_t out_at = store.cursor;
   make_room(store, out_at + kEntryHeaderWords + most_outline_points(line.n));
   Entry outline = entry_at(store, out_at);
   OutlineWriter w{outline.xs(), outline.ys()};
   trace_outline(line, w);
-  if (w.count > kMostEntryPoints) return false;
-  outline.x[0] = static_cast<int16_t>(w.count);
+  outline.set_count(w.count);
   outline.y[0] = 0;
-  commit_entry(store, out_at);
+  walked = commit_entry(store, out_at);
+  return w.turned_back;
+}
+
+// --- the check of a mended outline ----------------------------------------------
+//
+// Points in twice their coordinates, so a segment's midpoint is whole.
+struct Doubled {
+  int64_t x;
+  int64_t y;
+};
+
+Doubled doubled(int16_t x, int16_t y) { return {2 * int64_t{x}, 2 * int64_t{y}}; }
+
+// p against the edge a-b: positive when p lies left of the way from a to b.
+int64_t side_of(Doubled a, Doubled b, Doubled p) {
+  return (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+}
+
+// p within one unit (two doubled units) of the edge a-b.
+bool near_edge(Doubled a, Doubled b, Doubled p) {
+  const int64_t ex = b.x - a.x, ey = b.y - a.y;
+  const int64_t len2 = ex * ex + ey * ey;
+  const int64_t t = (p.x - a.x) * ex + (p.y - a.y) * ey;
+  const auto within = [](int64_t dx, int64_t dy) { return dx * dx + dy * dy <= 4; };
+  if (len2 == 0 || t <= 0) return within(p.x - a.x, p.y - a.y);
+  if (t >= len2) return within(p.x - b.x, p.y - b.y);
+  const __int128 c = side_of(a, b, p);
+  return c * c <= __int128{4} * len2;
+}
+
+// Inside the closed entry by the non-zero rule, or within one unit of it.
+bool covers(ConstEntry e, Doubled p) {
+  const int32_t n = e.points();
+  int32_t winding = 0;
+  for (int32_t k = 0; k + 1 < n; ++k) {
+    const Doubled a = doubled(e.xs()[k], e.ys()[k]);
+    const Doubled b = doubled(e.xs()[k + 1], e.ys()[k + 1]);
+    if (near_edge(a, b, p)) return true;
+    if (a.y <= p.y) {
+      if (b.y > p.y && side_of(a, b, p) > 0) ++winding;
+    } else if (b.y <= p.y && side_of(a, b, p) < 0) {
+      --winding;
+    }
+  }
+  return winding != 0;
+}
+
+// The outline closes and holds every vertex and segment midpoint of its
+// centre line: it paints the band.
+bool paints_its_band(ConstEntry e, const CentreLine& line) {
+  if (!e.closed()) return false;
+  for (int32_t i = 0; i < line.n; ++i) {
+    if (!covers(e, doubled(line.x[i], line.y[i]))) return false;
+    if (i + 1 < line.n &&
+        !covers(e, {int64_t{line.x[i]} + line.x[i + 1], int64_t{line.y[i]} + line.y[i + 1]}))
+      return false;
+  }
   return true;
+}
+
+// --- a line outlined in pieces ------------------------------------------------
+//
+// Where the mended outline of a line that turns straight back (or of a
+// closed track that meets itself) does not paint its band, its edges run
+// along one another in the same direction and no walk can part them.  The
+// line is then cut into pieces at every vertex where it turns straight back
+// and, for a closed track, at every vertex it passes more than once; each
+// piece turns back nowhere, and its outline is the plain band with square
+// ends.  The pieces share their end points, so merging joins them.
+std::vector<Point> corners_of(const CentreLine& line) {
+  std::vector<Point> corners;
+  for (int32_t i = 0; i < line.n; ++i)
+    if (corners.empty() || !(corners.back() == line.at(i))) corners.push_back(line.at(i));
+  return corners;
+}
+
+bool turns_back(Point before, Point at, Point after, int16_t width) {
+  return mitre(direction(before, at), direction(at, after), width).skipped;
+}
+
+void write_pieces(ContourStore& store, const CentreLine& line) {
+  const std::vector<Point> corners = corners_of(line);
+  const int32_t m = static_cast<int32_t>(corners.size());
+  std::vector<Point> sorted;
+  const bool closed = m >= 2 && corners.front() == corners.back();
+  if (closed) {
+    sorted.assign(corners.begin(), corners.end() - 1);
+    std::sort(sorted.begin(), sorted.end(),
+              [](Point a, Point b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+  }
+  const auto passed_twice = [&](Point p) {
+    const auto [lo, hi] = std::equal_range(
+        sorted.begin(), sorted.end(), p,
+        [](Point a, Point b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    return hi - lo > 1;
+  };
+  std::vector<int16_t> xs, ys;
+  const auto flush_piece = [&]() {
+    if (xs.size() >= 2) {
+      bool walked = false;
+      write_outline(store, CentreLine{xs.data(), ys.data(), static_cast<int32_t>(xs.size()),
+                                      line.width},
+                    walked);
+    }
+    xs.clear();
+    ys.clear();
+  };
+  for (int32_t i = 0; i < m; ++i) {
+    xs.push_back(corners[static_cast<size_t>(i)].x);
+    ys.push_back(corners[static_cast<size_t>(i)].y);
+    if (i == 0 || i + 1 == m) continue;
+    const Point p = corners[static_cast<size_t>(i)];
+    if (turns_back(corners[static_cast<size_t>(i - 1)], p, corners[static_cast<size_t>(i + 1)],
+                   line.width) ||
+        (closed && passed_twice(p))) {
+      flush_piece();
+      xs.push_back(p.x);
+      ys.push_back(p.y);
+    }
+  }
+  if (m == 1) {  // a line of one place: its square as the Part draws it
+    xs.push_back(corners[0].x);
+    ys.push_back(corners[0].y);
+  }
+  flush_piece();
+}
+
+// The outline of one line at the cursor, committed; a mended outline that
+// does not paint its band gives way to the outlines of the line's pieces.
+void outline_line(ContourStore& store, const CentreLine& line) {
+  const size_t out_at = store.cursor;
+  bool walked = false;
+  const bool turned_back = write_outline(store, line, walked);
+  const bool closed_track = line.n >= 2 && line.at(0) == line.at(line.n - 1);
+  if (!turned_back && !closed_track) return;
+  if (walked && paints_its_band(entry_at(std::as_const(store), out_at), line)) return;
+  store.cursor = out_at;
+  write_pieces(store, line);
 }
 
 }  // namespace
@@ -217,14 +349,7 @@ void form_outlines(ContourStore& store) {
       copy_raised_entry(store, from);
       continue;
     }
-    const CentreLine whole{line.xs(), line.ys(), line.points(), line.width()};
-    if (write_outline(store, whole)) continue;
-    // An outline with more points than a count holds: the line is outlined
-    // in pieces that share their end points, whose bands cover the same.
-    for (int32_t first = 0; first + 1 < whole.n; first += kPiecePoints - 1) {
-      const int32_t n = std::min(kPiecePoints, whole.n - first);
-      write_outline(store, CentreLine{whole.x + first, whole.y + first, n, whole.width});
-    }
+    outline_line(store, CentreLine{line.xs(), line.ys(), line.points(), line.width()});
   }
 }
 

@@ -57,32 +57,28 @@ class JoinedSequence {
 // before repeats are dropped) at the cursor and commits it with `width`,
 // which orients and normalises a closed result.  A sequence that reduces to
 // one point is stored as that point twice, so every entry keeps 2 points.
-// Returns false, with the cursor where it was, when the sequence holds more
-// points than a count can: the join is then not made.  Growing the written
-// buffers leaves the raised entries where they are.
+// Growing the written buffers leaves the raised entries where they are.
 template <typename Fill>
-bool write_joined_sequence(ContourStore& store, int16_t width, int32_t most, Fill&& fill) {
+void write_joined_sequence(ContourStore& store, int16_t width, int32_t most, Fill&& fill) {
   const size_t at = store.cursor;
   make_room(store, at + kEntryHeaderWords + static_cast<size_t>(std::max(most, int32_t{2})));
   Entry out = entry_at(store, at);
   JoinedSequence sequence(out.xs(), out.ys());
   fill(sequence);
   int32_t n = sequence.written();
-  if (n > kMostEntryPoints) return false;
   if (n == 1) {
     out.xs()[1] = out.xs()[0];
     out.ys()[1] = out.ys()[0];
     n = 2;
   }
-  out.x[0] = static_cast<int16_t>(n);
+  out.set_count(n);
   out.y[0] = width;
   commit_entry(store, at);
-  return true;
 }
 
 // Two open entries that share an end: R and S are turned (in this order of
 // tests) so that R's last point is S's first, and the result runs along R,
-// then S.  A join refused for its length turns them back.
+// then S.
 bool open_join(ContourStore& store, Entry s, Entry r) {
   bool turn_s = false;
   bool turn_r = false;
@@ -101,17 +97,12 @@ bool open_join(ContourStore& store, Entry s, Entry r) {
   if (turn_r) reverse_entry(r);
   const int32_t ns = s.points();
   const int32_t nr = r.points();
-  const bool joined =
-      write_joined_sequence(store, s.width(), nr + 1 + ns, [&](JoinedSequence& out) {
-        out.run(r, 0, nr);
-        out.point(first_point(s));
-        out.run(s, 0, ns);
-      });
-  if (!joined) {
-    if (turn_s) reverse_entry(s);
-    if (turn_r) reverse_entry(r);
-  }
-  return joined;
+  write_joined_sequence(store, s.width(), nr + 1 + ns, [&](JoinedSequence& out) {
+    out.run(r, 0, nr);
+    out.point(first_point(s));
+    out.run(s, 0, ns);
+  });
+  return true;
 }
 
 // The first vertex of A (its last left out, which repeats its first) equal
@@ -167,7 +158,7 @@ bool closed_join(ContourStore& store, ConstEntry a, ConstEntry b) {
   const int32_t nb = b.points();
   const int32_t most = na + nb + 2;
   if (const std::optional<Joint> v = vertex_search(a, b)) {
-    return write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
+    write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
       out.run(b, 0, v->j);
       out.point(v->at);
       out.run(a, v->i, na);
@@ -175,9 +166,10 @@ bool closed_join(ContourStore& store, ConstEntry a, ConstEntry b) {
       out.point(v->at);
       out.run(b, v->j, nb);
     });
+    return true;
   }
   if (const std::optional<Joint> c = crossing_search(a, b)) {
-    return write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
+    write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
       out.run(b, 0, c->j + 1);
       out.point(c->at);
       out.run(a, c->i + 1, na);
@@ -185,12 +177,13 @@ bool closed_join(ContourStore& store, ConstEntry a, ConstEntry b) {
       out.point(c->at);
       out.run(b, c->j + 1, nb);
     });
+    return true;
   }
   return false;
 }
 
 // Marks a raised entry consumed by a join; its size stays |count|.
-void consume(Entry e) { e.x[0] = static_cast<int16_t>(-e.x[0]); }
+void consume(Entry e) { e.consume(); }
 
 // One pass over the raised entries; returns the number of joins made.  The
 // counters count on in 32 bits, past 32767.

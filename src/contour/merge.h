@@ -30,9 +30,8 @@ void merge_entries(ContourStore& store, Console& console);
 // and committed, the counts of S and R are negated (consumed) and true is
 // returned.  Two open entries join at a shared end; a closed one joins the
 // other at its first shared vertex, else at its first crossing.  On failure
-// neither entry is changed and the cursor stays.  A join whose result would
-// hold more points than an entry's count can is not made: both entries stay
-// as they are, so nothing collected is lost.
+// neither entry is changed and the cursor stays.  Joins of any size are
+// made.
 bool join_entries(ContourStore& store, size_t s, size_t r);
 
 }  // namespace mox

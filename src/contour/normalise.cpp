@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
+#include "base/point.h"
 #include "contour/intersect.h"
 
 namespace mox {
@@ -124,13 +126,150 @@ int64_t turn_left_sum(const OutlineNode& cur, const OutlineNode& nx, const Outli
          edge_sum::term64(t.x, t.y, l.x, l.y);
 }
 
+// --- the walk at a crossing on an end point ----------------------------------
+//
+// Where a crossing falls exactly on an end point of an edge, one branch at
+// that place begins with a step of no length, T is 0 whatever the branches
+// do, and the rule of T would always take the twin's branch.  There, with
+// exactly three nodes at the place (the end point and the two crossing
+// nodes), each branch is judged by where it first leaves the place.
+
+// The ring nodes (every node but the head) by place, sorted once, on the
+// first question, for counting the nodes that stand at one place.
+class PlaceCounts {
+ public:
+  PlaceCounts(NodeTable& t, std::vector<int32_t>& sorted) : t_(t), sorted_(sorted) {}
+
+  int32_t at(const OutlineNode& p) {
+    if (!ready_) sort();
+    const auto below = [this](int32_t node, const OutlineNode& q) {
+      return std::pair(t_[node].x, t_[node].y) < std::pair(q.x, q.y);
+    };
+    const auto above = [this](const OutlineNode& q, int32_t node) {
+      return std::pair(q.x, q.y) < std::pair(t_[node].x, t_[node].y);
+    };
+    const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), p, below);
+    const auto last = std::upper_bound(first, sorted_.end(), p, above);
+    return static_cast<int32_t>(last - first);
+  }
+
+ private:
+  void sort() {
+    sorted_.clear();
+    for (int32_t i = 1; i < static_cast<int32_t>(t_.used()); ++i) sorted_.push_back(i);
+    std::sort(sorted_.begin(), sorted_.end(), [this](int32_t a, int32_t b) {
+      return std::pair(t_[a].x, t_[a].y) < std::pair(t_[b].x, t_[b].y);
+    });
+    ready_ = true;
+  }
+  NodeTable& t_;
+  std::vector<int32_t>& sorted_;
+  bool ready_ = false;
+};
+
+// Nodes at one place are few: a branch that has not left its place after
+// this many steps never does (it ran into used nodes or round the place).
+constexpr int32_t kMostStepsAtOnePlace = 8;
+
+// The first node along the branch that begins at `from` and stands away
+// from `here`, or none when the branch never leaves it.
+int32_t first_away(NodeTable& t, int32_t from, const OutlineNode& here) {
+  int32_t node = from;
+  for (int32_t step = 0; node != kNone && step < kMostStepsAtOnePlace; ++step) {
+    if (!same_place(t[node], here)) return node;
+    node = t[node].next;
+  }
+  return kNone;
+}
+
+struct Vector {
+  int64_t x;
+  int64_t y;
+};
+Vector from_to(const OutlineNode& a, const OutlineNode& b) {
+  return {int64_t{b.x} - a.x, int64_t{b.y} - a.y};
+}
+int64_t cross(Vector u, Vector v) { return u.x * v.y - u.y * v.x; }
+int64_t dot(Vector u, Vector v) { return u.x * v.x + u.y * v.y; }
+
+// How a branch turns from the arrival: right < straight on < left; straight
+// back stands apart.
+enum class Turn { Right, Straight, Left, Back };
+Turn turn_of(Vector arrival, Vector branch) {
+  const int64_t c = cross(arrival, branch);
+  if (c > 0) return Turn::Left;
+  if (c < 0) return Turn::Right;
+  return dot(arrival, branch) > 0 ? Turn::Straight : Turn::Back;
+}
+
+// A branch that runs straight on to `away` and then turns straight back: a
+// spur of no width, which leads nowhere round the copper.
+bool antenna(NodeTable& t, Vector arrival, const OutlineNode& here, int32_t away) {
+  const Vector out = from_to(here, t[away]);
+  if (turn_of(arrival, out) != Turn::Straight) return false;
+  const int32_t beyond = first_away(t, t[away].next, t[away]);
+  return beyond != kNone && turn_of(out, from_to(t[away], t[beyond])) == Turn::Back;
+}
+
+// Whether the walk stays on cur's branch (through `own`) rather than the
+// twin's (through `other`), both the first nodes away from cur's place.
+bool stays_on_own_branch(NodeTable& t, Vector arrival, const OutlineNode& here, int32_t own,
+                         int32_t other) {
+  const Vector v_own = from_to(here, t[own]);
+  const Vector v_other = from_to(here, t[other]);
+  const Turn own_turn = turn_of(arrival, v_own);
+  const Turn other_turn = turn_of(arrival, v_other);
+  if (own_turn == Turn::Back || other_turn == Turn::Back) return false;
+  if (antenna(t, arrival, here, own) || antenna(t, arrival, here, other)) return false;
+  if (own_turn != other_turn) return own_turn > other_turn;
+  // On one side: own turns further left when it lies left of the other.
+  return own_turn != Turn::Straight && cross(v_other, v_own) > 0;
+}
+
+// Where the walk came from to a place: the last point written away from
+// it, else (nothing written away from it yet) the last ring node before the
+// start away from the start.
+struct Arrival {
+  const int16_t* xs;
+  const int16_t* ys;
+  int32_t written;
+  Point before_start;
+  bool has_before_start;
+
+  bool from(const OutlineNode& here, Point& p) const {
+    for (int32_t k = written - 1; k >= 0; --k) {
+      if (xs[k] != here.x || ys[k] != here.y) {
+        p = {xs[k], ys[k]};
+        return true;
+      }
+    }
+    p = before_start;
+    return has_before_start && (p.x != here.x || p.y != here.y);
+  }
+};
+
+// The last node before the start, round the ring, at another place.
+bool node_before_start(NodeTable& t, int32_t start, Point& p) {
+  bool found = false;
+  for (int32_t node = t[start].next; node != kNone && node != start; node = t[node].next) {
+    if (!same_place(t[node], t[start])) {
+      p = {t[node].x, t[node].y};
+      found = true;
+    }
+  }
+  return found;
+}
+
 // Step 4: writes the outline from the start at `out`, switching to the twin
 // where the twin's branch turns further left (or as far), and clearing the
 // next of each node written, so the walk ends at the first node met again.
 // The node cleared is the one written, not the twin switched to: the twin
-// stays open for the other pass through the crossing.  Returns the number
-// of points written.
-int32_t walk(NodeTable& t, int32_t start, int16_t* out_x, int16_t* out_y) {
+// stays open for the other pass through the crossing.  At a crossing on an
+// end point the branches are judged as above.  Returns the number of points
+// written.
+int32_t walk(NodeTable& t, PlaceCounts& places, int32_t start, int16_t* out_x, int16_t* out_y) {
+  Arrival arrival{out_x, out_y, 0, {0, 0}, false};
+  arrival.has_before_start = node_before_start(t, start, arrival.before_start);
   int32_t written = 0;
   int32_t cur = start;
   while (cur != kNone) {
@@ -142,7 +281,18 @@ int32_t walk(NodeTable& t, int32_t start, int16_t* out_x, int16_t* out_y) {
     const int32_t twin = t[cur].twin;
     if (nx != kNone && twin != kNone && t[twin].next != kNone) {
       const int32_t l = t[twin].next;
-      if (turn_left_sum(t[cur], t[nx], t[twin], t[l]) >= 0) {
+      bool to_twin = turn_left_sum(t[cur], t[nx], t[twin], t[l]) >= 0;
+      const OutlineNode here = t[cur];
+      if ((same_place(t[nx], here) || same_place(t[l], here)) && places.at(here) == 3) {
+        arrival.written = written;
+        Point came{0, 0};
+        const int32_t own = first_away(t, nx, here);
+        const int32_t other = first_away(t, l, here);
+        to_twin = !(own != kNone && other != kNone && arrival.from(here, came) &&
+                    stays_on_own_branch(t, from_to({came.x, came.y, kNone, kNone}, here), here,
+                                        own, other));
+      }
+      if (to_twin) {
         cur = twin;
         nx = l;
       }
@@ -155,7 +305,7 @@ int32_t walk(NodeTable& t, int32_t start, int16_t* out_x, int16_t* out_y) {
 
 }  // namespace
 
-void normalise_outline(ContourStore& store, size_t at) {
+bool normalise_outline(ContourStore& store, size_t at) {
   NodeTable table(store.nodes);
   const ConstEntry e = entry_at(std::as_const(store), at);
   const int16_t x_min = e.x_min();
@@ -167,20 +317,24 @@ void normalise_outline(ContourStore& store, size_t at) {
   // outline may be longer than the entry by its crossing nodes.
   make_room(store, at + kEntryHeaderWords + table.used() + 1);
   Entry out = entry_at(store, at);
-  const int32_t written = walk(table, start, out.xs(), out.ys());
-  if (written > kMostEntryPoints) {
-    // More points than a count holds: the entry stays as it came, its
-    // points back from the nodes of the list, one per point in order.
+  PlaceCounts places(table, store.places);
+  const int32_t written = walk(table, places, start, out.xs(), out.ys());
+  if (written < 2 || out.xs()[written - 1] != out.xs()[0] ||
+      out.ys()[written - 1] != out.ys()[0]) {
+    // A walk that ends away from where it began would leave the outline
+    // open and drop copper: the entry stays as it was committed, oriented,
+    // its points back from the nodes of the list, one per point in order.
     const int32_t n = out.points();
     for (int32_t i = 0; i < n; ++i) {
       out.xs()[i] = table[i].x;
       out.ys()[i] = table[i].y;
     }
     store.cursor = at + out.words();
-    return;
+    return false;
   }
-  out.x[0] = static_cast<int16_t>(written);
+  out.set_count(written);
   store.cursor = at + kEntryHeaderWords + static_cast<size_t>(written);
+  return true;
 }
 
 }  // namespace mox

@@ -15,6 +15,8 @@ namespace mox {
 // crossing or repeated point.  The walk's points and their number replace
 // the entry's; the cursor is set past them.  The width and the bounds stay
 // as they were.  The node table and the written buffers grow as needed.
-void normalise_outline(ContourStore& store, size_t at);
+// A walk that ends away from where it began leaves the entry as it was
+// committed (oriented, its points as they came) and returns false.
+bool normalise_outline(ContourStore& store, size_t at);
 
 }  // namespace mox

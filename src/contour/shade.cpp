@@ -52,7 +52,7 @@ bool hidden(ConstEntry e) { return e.count() < 0; }
 
 // Hidden entries carry the consumed mark of the passes; |count| still
 // steps over them.
-void hide(Entry e) { e.x[0] = static_cast<int16_t>(-e.x[0]); }
+void hide(Entry e) { e.consume(); }
 
 // Step 1: each visible entry A against every later visible entry whose box
 // meets A's.  A found inside another is hidden and compared no further; an
@@ -125,7 +125,7 @@ size_t copy_thinned(ContourStore& store, size_t from, size_t to) {
     }
     keep(cx, cy);
   }
-  x[to] = static_cast<int16_t>(kept);
+  entry_at(store, to).set_count(kept);
   return kEntryHeaderWords + static_cast<size_t>(kept);
 }
 

@@ -184,7 +184,7 @@ void write_doubled(ContourStore& store, size_t at) {
   const size_t out = store.cursor;
   make_room(store, out + kEntryHeaderWords + 2 * in.size());
   Entry e = entry_at(store, out);
-  e.x[0] = static_cast<int16_t>(2 * in.size());
+  e.set_count(static_cast<int32_t>(2 * in.size()));
   e.y[0] = 0;
   for (size_t i = 0; i < in.size(); ++i)
     for (size_t k = 0; k < 2; ++k) {

@@ -321,29 +321,25 @@ namespace mox {
 namespace {
 
 // A line of 16400 points (two kadrs' worth, joined at their shared end)
-// has an outline of 32801 points, more than an entry's count holds: it is
-// outlined in pieces that together cover its whole band.
-TEST(FormOutlinesPass, ALineTooLongForOneOutlineIsOutlinedInPieces) {
+// has an outline of 32801 points, more than a 16-bit count: it is one
+// outline all the same, closed round the whole band.
+TEST(FormOutlinesPass, ALineOfAnyLengthIsOneOutline) {
   ContourStore store;
   Points a, b;
-  for (int16_t i = 0; i < 8200; ++i) a.push_back({i, static_cast<int16_t>(i % 2)});
-  for (int16_t i = 8199; i < 16400; ++i) b.push_back({i, static_cast<int16_t>(i % 2)});
+  for (int16_t i = 0; i < 8200; ++i) a.push_back({i, 0});
+  for (int16_t i = 8199; i < 16400; ++i) b.push_back({i, 0});
   collect(store, a, 10);
   collect(store, b, 10);
   test::CapturedConsole quiet;
   merge_entries(store, quiet.console());
   ASSERT_EQ(entries(std::as_const(store)).size(), 1u);
   form_outlines(store);
-  int32_t covered_to = -1;
-  for (const ConstEntry& e : entries(std::as_const(store))) {
-    EXPECT_GT(e.count(), 0);
-    EXPECT_TRUE(e.closed());
-    EXPECT_EQ(e.width(), 0);
-    EXPECT_LE(e.x_min(), covered_to + 1);  // the pieces overlap
-    covered_to = e.x_max();
-  }
-  EXPECT_EQ(entries(std::as_const(store)).size(), 17u);
-  EXPECT_GE(covered_to, 16399 + 4);
+  const std::vector<ConstEntry> out = entries(std::as_const(store));
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].count(), 32801);
+  EXPECT_TRUE(out[0].closed());
+  EXPECT_EQ(out[0].x_min(), -4);
+  EXPECT_EQ(out[0].x_max(), 16399 + 4);
 }
 
 }  // namespace

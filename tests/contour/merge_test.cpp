@@ -228,19 +228,21 @@ Line long_line(Point from, Point step) {
   return line;
 }
 
-TEST(MergeLongChain, AJoinBeyondTheCountOfAnEntryIsNotMadeAndLosesNothing) {
+// An entry's count is the store's own: three lines of 16383 points join
+// into one of 49147, far past a 16-bit count.
+TEST(MergeLongChain, JoinsPastTheSixteenBitCount) {
   const Line first = long_line({0, 0}, {1, 0});
   const Line second = long_line({16382, 0}, {0, 1});
-  // Runs back to the end of the first two: it would be turned to join them.
+  // Runs back to the end of the first two: it is turned to join them.
   const Line third = long_line({0, 16382}, {1, 0});
-  Line both = first;
-  both.points.insert(both.points.end(), second.points.begin() + 1, second.points.end());
+  Line all = first;
+  all.points.insert(all.points.end(), second.points.begin() + 1, second.points.end());
+  for (auto p = third.points.rbegin() + 1; p != third.points.rend(); ++p) all.points.push_back(*p);
 
   const std::vector<Line> out = merged({first, second, third});
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].points.size(), 32765u);
-  EXPECT_TRUE(out[0] == both);
-  EXPECT_TRUE(out[1] == third);  // as collected, not left turned
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].points.size(), 49147u);
+  EXPECT_TRUE(out[0] == all);
 }
 
 // --- Console ---------------------------------------------------------------

@@ -141,7 +141,7 @@ TEST(NormaliseInPlace, SetsCountAndCursorAndLeavesTheHeader) {
   const Points in{{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}};
   make_room(store, kEntryHeaderWords + in.size());
   Entry e = entry_at(store, 0);
-  e.x[0] = static_cast<int16_t>(in.size());
+  e.set_count(static_cast<int32_t>(in.size()));
   e.y[0] = 9;
   e.x[1] = 0;
   e.x[2] = 100;

@@ -44,7 +44,7 @@ inline void write_entry(ContourStore& store, const Points& points, int16_t width
   const size_t at = store.cursor;
   make_room(store, at + kEntryHeaderWords + points.size());
   Entry e = entry_at(store, at);
-  e.x[0] = static_cast<int16_t>(points.size());
+  e.set_count(static_cast<int32_t>(points.size()));
   e.y[0] = width;
   e.x[1] = e.x[2] = points[0].x;
   e.y[1] = e.y[2] = points[0].y;

@@ -1,6 +1,8 @@
 // common/tool_options.cpp - option words, bounded numbers and colour lists.
 #include "converters/common/tool_options.h"
 
+#include "converters/common/grid_option.h"
+
 #include <charconv>
 
 namespace mox {
@@ -48,6 +50,63 @@ bool parse_colour_list(std::string_view list, std::bitset<256>& colours) {
     start = comma + 1;
   }
   return true;
+}
+
+OptionTaken take_colours_option(const std::vector<std::string>& words, size_t& i,
+                                std::bitset<256>& colours, bool& chosen, std::string& error) {
+  const std::string& word = words[i];
+  if (!is_option(word, "--colours") && !is_option(word, "--colors")) return OptionTaken::NotMine;
+  const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
+  std::string value;
+  if (!option_value(words, i, name, value)) {
+    error = name + " needs a list of colour numbers";
+    return OptionTaken::Faulty;
+  }
+  if (!parse_colour_list(value, colours)) {
+    error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
+    return OptionTaken::Faulty;
+  }
+  chosen = true;
+  return OptionTaken::Taken;
+}
+
+OptionTaken take_grid_option(const std::vector<std::string>& words, size_t& i, int64_t& grid_nm,
+                             std::string& error) {
+  if (!is_option(words[i], "--grid")) return OptionTaken::NotMine;
+  std::string value;
+  if (!option_value(words, i, "--grid", value)) {
+    error = "--grid needs a length, e.g. 25um";
+    return OptionTaken::Faulty;
+  }
+  return parse_grid(value, grid_nm, error) ? OptionTaken::Taken : OptionTaken::Faulty;
+}
+
+OptionTaken take_aperture_option(const std::vector<std::string>& words, size_t& i,
+                                 std::string& file, std::optional<Aperture>& default_aperture,
+                                 std::string& error) {
+  const std::string& word = words[i];
+  std::string value;
+  if (is_option(word, "--apertures")) {
+    if (!option_value(words, i, "--apertures", value) || value.empty()) {
+      error = "--apertures needs a file name";
+      return OptionTaken::Faulty;
+    }
+    file = value;
+    return OptionTaken::Taken;
+  }
+  if (!is_option(word, "--default-aperture")) return OptionTaken::NotMine;
+  if (!option_value(words, i, "--default-aperture", value)) {
+    error = "--default-aperture needs a shape, e.g. \"circle 40\"";
+    return OptionTaken::Faulty;
+  }
+  Aperture a;
+  std::string why;
+  if (!ApertureTable::parse_shape(value, a, why)) {
+    error = "bad --default-aperture \"" + value + "\": " + why;
+    return OptionTaken::Faulty;
+  }
+  default_aperture = a;
+  return OptionTaken::Taken;
 }
 
 }  // namespace mox

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <bitset>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "converters/common/aperture_table.h"
 
 namespace mox {
 
@@ -23,5 +26,20 @@ bool parse_bounded(std::string_view text, int64_t low, int64_t high, int64_t& va
 
 // "1,3" or "1-4,7": colour numbers 0..255, ranges inclusive.
 bool parse_colour_list(std::string_view list, std::bitset<256>& colours);
+
+// A tool's own option at words[i]: Taken (i may move onto its value),
+// NotMine, or Faulty with a one-line reason in `error`.
+enum class OptionTaken { Taken, NotMine, Faulty };
+
+// The options more than one tool takes, each tried at words[i]:
+// --colours/--colors LIST (setting `chosen`), --grid LENGTH, and
+// --apertures FILE / --default-aperture SHAPE.
+OptionTaken take_colours_option(const std::vector<std::string>& words, size_t& i,
+                                std::bitset<256>& colours, bool& chosen, std::string& error);
+OptionTaken take_grid_option(const std::vector<std::string>& words, size_t& i, int64_t& grid_nm,
+                             std::string& error);
+OptionTaken take_aperture_option(const std::vector<std::string>& words, size_t& i,
+                                 std::string& file, std::optional<Aperture>& default_aperture,
+                                 std::string& error);
 
 }  // namespace mox

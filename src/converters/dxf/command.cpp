@@ -1,112 +1,93 @@
-// dxf/command.cpp - options, file names and their faults for plt2dxf.
+// dxf/command.cpp - plt2dxf's options, and its job on one plot.
 #include "converters/dxf/command.h"
 
-#include "converters/dxf/units.h"
+#include <memory>
+
+#include "converters/common/tool_command.h"
 #include "converters/common/tool_options.h"
+#include "converters/dxf/kadrs.h"
 
 namespace mox {
 
-const char* const kDxfUsage =
-    "usage: plt2dxf [options] IN.plt [OUT.dxf]\n"
-    "  Converts a plot file into a DXF drawing in millimetres (default OUT:\n"
-    "  IN with \".dxf\"). \"-\" as IN reads standard input (OUT then defaults\n"
-    "  to standard output); \"-\" as OUT writes standard output.\n"
-    "options:\n"
-    "  --grid LENGTH             one plot unit at scale word 1 (default 25um;\n"
-    "                            e.g. 5um, 0.01mm, 1mil)\n"
-    "  --apertures FILE          the aperture table of the flashes\n"
-    "  --default-aperture SHAPE  the shape of apertures the table lacks,\n"
-    "                            e.g. \"circle 40\"\n"
-    "  --colours LIST            convert only these colours, e.g. 1,3 or 1-4,7\n"
-    "  --no-fill                 leave closed hairline outlines unfilled\n"
-    "  -h, --help                print this text\n"
-    "  --version                 print the version\n";
-
 const char* const kDxfVersion = "plt2dxf (mox10 tools) 1.0\n";
 
-bool parse_dxf_command(const std::vector<std::string>& words, DxfCommand& command,
-                       std::string& error) {
-  command = DxfCommand{};
-  std::vector<std::string> names;
-  bool options_ended = false;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    std::string value;
-    auto needs = [&](const std::string& name, const char* what) {
-      if (option_value(words, i, name, value)) return true;
-      error = name + " needs " + what;
-      return false;
-    };
-    if (options_ended || word == "-" || word.empty() || word[0] != '-') {
-      names.push_back(word);
-    } else if (word == "--") {
-      options_ended = true;
-    } else if (word == "-h" || word == "--help") {
-      command.help = true;
-    } else if (word == "--version") {
-      command.version = true;
-    } else if (word == "--no-fill") {
-      command.fill = false;
-    } else if (is_option(word, "--grid")) {
-      if (!needs("--grid", "a length, e.g. 25um")) return false;
-      if (!parse_grid(value, command.grid_nm, error)) return false;
-    } else if (is_option(word, "--colours") || is_option(word, "--colors")) {
-      const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
-      if (!needs(name, "a list of colour numbers")) return false;
-      if (!parse_colour_list(value, command.colours)) {
-        error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
-        return false;
-      }
-      command.colours_chosen = true;
-    } else if (is_option(word, "--apertures")) {
-      if (!needs("--apertures", "a file name")) return false;
-      if (value.empty()) {
-        error = "--apertures needs a file name";
-        return false;
-      }
-      command.apertures = value;
-    } else if (is_option(word, "--default-aperture")) {
-      if (!needs("--default-aperture", "a shape, e.g. \"circle 40\"")) return false;
-      Aperture a;
-      std::string why;
-      if (!ApertureTable::parse_shape(value, a, why)) {
-        error = "bad --default-aperture \"" + value + "\": " + why;
-        return false;
-      }
-      command.default_aperture = a;
-    } else {
-      error = "unknown option \"" + word + "\"";
+namespace {
+
+constexpr OutputNaming kDxfNaming{".dxf", ".plt", false};
+
+class DxfJob : public ConversionJob {
+ public:
+  explicit DxfJob(const DxfCommand& command) {
+    options_.grid_nm = command.grid_nm;
+    options_.colours = command.colours;
+    options_.colours_chosen = command.colours_chosen;
+    options_.fill = command.fill;
+    if (!command.apertures.empty()) {
+      options_.apertures = &command.table;
+      options_.apertures_name = command.apertures;
+    }
+    options_.default_aperture = command.default_aperture;
+  }
+
+  bool read(InputFile& input, const ToolInput& in) override {
+    options_.progress = &in.progress();
+    converter_ = std::make_unique<DxfConverter>(options_);
+    converter_->convert(input);
+    const DxfReport& r = converter_->report();
+    if (!in.is_plot(r.is_plot())) return false;
+    const std::string missing = dxf_missing_apertures(r, options_);
+    if (!missing.empty()) {
+      in.report(missing);
       return false;
     }
+    in.report(dxf_warnings(r, options_));
+    return true;
   }
-  if (command.help || command.version) return true;
-  if (names.empty()) {
-    error = "no input file named";
-    return false;
+
+  bool write(OutputSet& outputs, const std::string& output, const ToolInput& in) override {
+    return write_document(outputs, output, in, *converter_, "drawing");
   }
-  if (names.size() > 2) {
-    error = "too many file names (\"" + names[2] + "\")";
-    return false;
-  }
-  command.input = names[0];
-  if (names.size() == 2)
-    command.output = names[1];
-  else
-    command.output = names[0] == "-" ? "-" : dxf_output_name(names[0]);
-  return true;
+
+ private:
+  DxfOptions options_;
+  std::unique_ptr<DxfConverter> converter_;
+};
+
+}  // namespace
+
+std::string dxf_usage() {
+  return converter_usage(
+      "plt2dxf", kDxfNaming, "  Converts plot files into DXF drawings in millimetres.\n",
+      "  --grid LENGTH             one plot unit at scale word 1 (default 25um;\n"
+      "                            e.g. 5um, 0.01mm, 1mil)\n"
+      "  --apertures FILE          the aperture table of the flashes\n"
+      "  --default-aperture SHAPE  the shape of apertures the table lacks,\n"
+      "                            e.g. \"circle 40\"\n"
+      "  --colours LIST            convert only these colours, e.g. 1,3 or 1-4,7\n"
+      "  --no-fill                 leave closed hairline outlines unfilled\n");
 }
 
-std::string dxf_output_name(const std::string& input) {
-  const size_t slash = input.rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  const size_t dot = input.rfind('.');
-  // A leading dot names a hidden file, not an extension.
-  if (dot != std::string::npos && dot > base) {
-    std::string name = input.substr(0, dot) + ".dxf";
-    // Never the input itself.
-    if (name != input) return name;
+OptionTaken parse_dxf_option(const std::vector<std::string>& words, size_t& i,
+                             DxfCommand& command, std::string& error) {
+  if (words[i] == "--no-fill") {
+    command.fill = false;
+    return OptionTaken::Taken;
   }
-  return input + ".dxf";
+  OptionTaken taken = take_grid_option(words, i, command.grid_nm, error);
+  if (taken == OptionTaken::NotMine)
+    taken = take_colours_option(words, i, command.colours, command.colours_chosen, error);
+  if (taken == OptionTaken::NotMine)
+    taken = take_aperture_option(words, i, command.apertures, command.default_aperture, error);
+  return taken;
+}
+
+ConverterTool dxf_tool(DxfCommand& command) {
+  ConverterTool tool = converter_tool<DxfJob>("plt2dxf", kDxfNaming, dxf_usage(), kDxfVersion,
+                                              command, parse_dxf_option);
+  tool.prepare = [&command](RunFiles& files, std::string& error) {
+    return prepare_aperture_table(command.apertures, command.table, files, error);
+  };
+  return tool;
 }
 
 }  // namespace mox

@@ -1,5 +1,5 @@
-// dxf/command.h - the command line of the DXF converter:
-//   plt2dxf [options] IN.plt [OUT.dxf]
+// dxf/command.h - the options of the DXF converter, and the tool:
+//   plt2dxf [options] INPUT...
 #pragma once
 
 #include <bitset>
@@ -8,36 +8,28 @@
 #include <vector>
 
 #include "converters/common/aperture_table.h"
+#include "converters/common/converter_main.h"
 
 namespace mox {
 
 struct DxfCommand {
-  bool help = false;
-  bool version = false;
-  std::string input;   // "-" is standard input
-  std::string output;  // "-" is standard output
   int64_t grid_nm = 25000;
   std::bitset<256> colours = std::bitset<256>().set();
   bool colours_chosen = false;
   bool fill = true;
   std::string apertures;  // the aperture table file, or empty
   std::optional<Aperture> default_aperture;
+  ApertureTable table;    // read from `apertures` before the first input
 };
 
-// The usage text printed by -h and after a command-line error.
-extern const char* const kDxfUsage;
-// The line printed by --version.
+std::string dxf_usage();
 extern const char* const kDxfVersion;
 
-// Parses the words after the program name.  False with a one-line message
-// in `error` for a faulty command line.  A plot read from standard input
-// is converted to standard output unless OUT is named.
-bool parse_dxf_command(const std::vector<std::string>& words, DxfCommand& command,
-                       std::string& error);
+// One option of plt2dxf at words[i] (see OptionTaken).
+OptionTaken parse_dxf_option(const std::vector<std::string>& words, size_t& i,
+                             DxfCommand& command, std::string& error);
 
-// The drawing beside the plot: the name's extension (after the last '.' of
-// its last component) replaced by ".dxf", or ".dxf" appended when it has
-// none.
-std::string dxf_output_name(const std::string& input);
+// plt2dxf, converting with `command` (filled in by its command line).
+ConverterTool dxf_tool(DxfCommand& command);
 
 }  // namespace mox

@@ -140,6 +140,7 @@ void DxfConverter::convert(InputFile& input) {
   reader.restart(input);
   KadrFrame frame;
   while (reader.next(frame)) {
+    if (options_.progress) options_.progress->at(frame.position);
     if (frame.too_long()) {
       const uint16_t type = reader.header_word(frame, 0);
       ++report_.kadrs;

@@ -23,6 +23,7 @@
 #include "converters/common/aperture_table.h"
 #include "converters/dxf/outlines.h"
 #include "converters/dxf/writer.h"
+#include "converters/common/progress.h"
 #include "converters/common/skipped_kadrs.h"
 #include "platform/file_io.h"
 #include "plot/kadr.h"
@@ -38,6 +39,7 @@ struct DxfOptions {
   std::string apertures_name;                            // its file, for messages
   std::optional<Aperture> default_aperture;              // for numbers the table lacks
   size_t memory_limit = size_t{64} << 20;  // entities held in memory before spooling to disk
+  Progress* progress = nullptr;            // told the position of each kadr
 };
 
 struct DxfReport {

@@ -1,32 +1,13 @@
-// gerber/command.cpp - options, file names and their faults for plt2gbr.
+// gerber/command.cpp - plt2gbr's options, file names, and its job on one plot.
 #include "converters/gerber/command.h"
 
-#include <cctype>
+#include <cstdio>
+#include <memory>
 
-#include "converters/common/grid_option.h"
+#include "converters/common/tool_command.h"
 #include "converters/common/tool_options.h"
 
 namespace mox {
-
-const char* const kGerberUsage =
-    "usage: plt2gbr [options] IN.plt\n"
-    "  Writes one Gerber (RS-274X) file per colour of a plot: IN-c1.gbr,\n"
-    "  IN-c3.gbr ... beside IN (\".plt\" left off).  \"-\" as IN reads standard\n"
-    "  input and writes standard output (one colour only).\n"
-    "options:\n"
-    "  -o, --output STEM        write STEM-cN.gbr; \"-\": standard output\n"
-    "  --colours LIST           only these colours, e.g. 1,3 or 1-4,7\n"
-    "  --function N=FUNCTION    .FileFunction of colour N, e.g. 1=Copper,L1,Top\n"
-    "                           (default Other,colour N); may be repeated\n"
-    "  --grid LENGTH            the grid of a plot unit at scale 1 (default 25um;\n"
-    "                           e.g. 5um, 0.01mm, 1mil)\n"
-    "  --apertures FILE         the aperture table that FLSH kadrs name\n"
-    "  --default-aperture SHAPE the aperture of a number the table lacks,\n"
-    "                           e.g. \"circle 40\"\n"
-    "  --no-fill                zero-width outlines stay thin lines, not regions\n"
-    "  --x2-commands            file attributes as %TF commands, not G04 comments\n"
-    "  -h, --help               print this text\n"
-    "  --version                print the version\n";
 
 const char* const kGerberVersion = "plt2gbr (mox10 tools) 1.0\n";
 
@@ -51,110 +32,121 @@ bool parse_function(const std::string& text, int& colour, std::string& function)
   return true;
 }
 
-}  // namespace
+constexpr OutputNaming kGerberNaming{".gbr", ".plt", true};
 
-bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& command,
-                          std::string& error) {
-  command = GerberCommand{};
-  std::vector<std::string> names;
-  bool options_ended = false;
-  bool stem_given = false;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    std::string value;
-    auto need = [&](const std::string& name, const char* what) {
-      if (option_value(words, i, name, value)) return true;
-      error = name + " needs " + what;
-      return false;
-    };
-    if (options_ended || word == "-" || word.empty() || word[0] != '-') {
-      names.push_back(word);
-    } else if (word == "--") {
-      options_ended = true;
-    } else if (word == "-h" || word == "--help") {
-      command.help = true;
-    } else if (word == "--version") {
-      command.version = true;
-    } else if (word == "-o" || is_option(word, "--output")) {
-      if (!need(word == "-o" ? "-o" : "--output", "a file name stem")) return false;
-      if (value.empty()) {
-        error = "empty output stem";
-        return false;
-      }
-      command.stem = value;
-      stem_given = true;
-    } else if (is_option(word, "--colours") || is_option(word, "--colors")) {
-      const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
-      if (!need(name, "a list of colour numbers")) return false;
-      if (!parse_colour_list(value, command.options.colours)) {
-        error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
-        return false;
-      }
-      command.options.colours_chosen = true;
-    } else if (is_option(word, "--function")) {
-      if (!need("--function", "COLOUR=FUNCTION")) return false;
-      int colour = 0;
-      std::string function;
-      if (!parse_function(value, colour, function)) {
-        error = "bad --function \"" + value +
-                "\" (expected COLOUR=FIELD[,FIELD...], e.g. 1=Copper,L1,Top)";
-        return false;
-      }
-      if (!command.options.functions.emplace(colour, function).second) {
-        error = "--function names colour " + std::to_string(colour) + " twice";
-        return false;
-      }
-    } else if (is_option(word, "--grid")) {
-      if (!need("--grid", "a grid such as 25um")) return false;
-      if (!parse_grid(value, command.options.grid_nm, error)) return false;
-    } else if (is_option(word, "--apertures")) {
-      if (!need("--apertures", "a file name")) return false;
-      command.apertures_file = value;
-    } else if (is_option(word, "--default-aperture")) {
-      if (!need("--default-aperture", "a shape such as \"circle 40\"")) return false;
-      Aperture a;
-      std::string why;
-      if (!ApertureTable::parse_shape(value, a, why)) {
-        error = "bad --default-aperture \"" + value + "\": " + why;
-        return false;
-      }
-      command.options.default_aperture = a;
-    } else if (word == "--no-fill") {
-      command.options.fill_outlines = false;
-    } else if (word == "--x2-commands") {
-      command.options.x2_commands = true;
-    } else {
-      error = "unknown option \"" + word + "\"";
+class GerberJob : public ConversionJob {
+ public:
+  explicit GerberJob(const GerberCommand& command) : options_(command.options) {}
+
+  bool read(InputFile& input, const ToolInput& in) override {
+    GerberOptions options = options_;
+    options.progress = &in.progress();
+    run_ = gerber_from_plot(input, options);
+    in.report(run_.warnings);
+    if (!run_.fault.empty()) {
+      in.report(run_.fault);
       return false;
     }
+    return true;
   }
-  if (command.help || command.version) return true;
-  if (names.empty()) {
-    error = "no input file named";
-    return false;
+
+  bool write(OutputSet& outputs, const std::string& stem, const ToolInput& in) override {
+    if (stem == "-" && run_.files.size() != 1) {
+      std::string colours;
+      for (const GerberLayerFile& f : run_.files)
+        colours += (colours.empty() ? "" : ", ") + std::to_string(f.colour);
+      std::fprintf(stderr,
+                   "plt2gbr: standard output: takes one colour, and the plot draws in colours %s"
+                   " (choose one with --colours, or name a stem with -o)\n",
+                   colours.c_str());
+      return false;
+    }
+    for (const GerberLayerFile& f : run_.files) {
+      std::ostream* out = outputs.open(stem == "-" ? "-" : gerber_file_name(stem, f.colour));
+      if (!out) return false;
+      if (!f.write(*out)) {
+        in.report("colour " + std::to_string(f.colour) + " could not be completed (its spool failed)");
+        return false;
+      }
+    }
+    return true;
   }
-  if (names.size() > 1) {
-    error = "too many file names (\"" + names[1] + "\")";
-    return false;
-  }
-  command.input = names[0];
-  if (!stem_given) command.stem = command.input == "-" ? "-" : gerber_stem(command.input);
-  return true;
+
+ private:
+  const GerberOptions& options_;
+  GerberRun run_;
+};
+
+}  // namespace
+
+std::string gerber_usage() {
+  return converter_usage(
+      "plt2gbr", kGerberNaming,
+      "  Writes one Gerber (RS-274X) file per colour of each plot, STEM-cN.gbr\n"
+      "  (standard output takes one colour only).\n",
+      "  --colours LIST            only these colours, e.g. 1,3 or 1-4,7\n"
+      "  --function N=FUNCTION     .FileFunction of colour N, e.g. 1=Copper,L1,Top\n"
+      "                            (default Other,colour N); may be repeated\n"
+      "  --grid LENGTH             the grid of a plot unit at scale 1 (default 25um;\n"
+      "                            e.g. 5um, 0.01mm, 1mil)\n"
+      "  --apertures FILE          the aperture table that FLSH kadrs name\n"
+      "  --default-aperture SHAPE  the aperture of a number the table lacks,\n"
+      "                            e.g. \"circle 40\"\n"
+      "  --no-fill                 zero-width outlines stay thin lines, not regions\n"
+      "  --x2-commands             file attributes as %TF commands, not G04 comments\n");
 }
 
-std::string gerber_stem(const std::string& input) {
-  const size_t slash = input.rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  if (input.size() >= base + 5) {
-    std::string ext = input.substr(input.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".plt") return input.substr(0, input.size() - 4);
+OptionTaken parse_gerber_option(const std::vector<std::string>& words, size_t& i,
+                                GerberCommand& command, std::string& error) {
+  const std::string& word = words[i];
+  std::string value;
+  if (word == "--no-fill") {
+    command.options.fill_outlines = false;
+    return OptionTaken::Taken;
   }
-  return input;
+  if (word == "--x2-commands") {
+    command.options.x2_commands = true;
+    return OptionTaken::Taken;
+  }
+  if (is_option(word, "--function")) {
+    if (!option_value(words, i, "--function", value)) {
+      error = "--function needs COLOUR=FUNCTION";
+      return OptionTaken::Faulty;
+    }
+    int colour = 0;
+    std::string function;
+    if (!parse_function(value, colour, function)) {
+      error = "bad --function \"" + value +
+              "\" (expected COLOUR=FIELD[,FIELD...], e.g. 1=Copper,L1,Top)";
+      return OptionTaken::Faulty;
+    }
+    if (!command.options.functions.emplace(colour, function).second) {
+      error = "--function names colour " + std::to_string(colour) + " twice";
+      return OptionTaken::Faulty;
+    }
+    return OptionTaken::Taken;
+  }
+  OptionTaken taken = take_grid_option(words, i, command.options.grid_nm, error);
+  if (taken == OptionTaken::NotMine)
+    taken = take_colours_option(words, i, command.options.colours,
+                                command.options.colours_chosen, error);
+  if (taken == OptionTaken::NotMine)
+    taken = take_aperture_option(words, i, command.apertures_file,
+                                 command.options.default_aperture, error);
+  return taken;
 }
 
 std::string gerber_file_name(const std::string& stem, int colour) {
   return stem + "-c" + std::to_string(colour) + ".gbr";
+}
+
+ConverterTool gerber_tool(GerberCommand& command) {
+  ConverterTool tool = converter_tool<GerberJob>("plt2gbr", kGerberNaming, gerber_usage(),
+                                                 kGerberVersion, command, parse_gerber_option);
+  tool.prepare = [&command](RunFiles& files, std::string& error) {
+    return prepare_aperture_table(command.apertures_file, command.options.apertures, files, error);
+  };
+  return tool;
 }
 
 }  // namespace mox

@@ -1,34 +1,32 @@
-// gerber/command.h - the command line of the Gerber tool:
-//   plt2gbr [options] IN.plt
-// and the names of the files it writes, one per colour.
+// gerber/command.h - the options of the Gerber tool, the names of the files
+// it writes (one per colour), and the tool:
+//   plt2gbr [options] INPUT...
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "converters/common/converter_main.h"
 #include "converters/gerber/plot.h"
 
 namespace mox {
 
 struct GerberCommand {
-  bool help = false;
-  bool version = false;
-  std::string input;           // "-" is standard input
-  std::string stem;            // files are STEM-cN.gbr; "-" is standard output
   std::string apertures_file;  // --apertures, empty when none
-  GerberOptions options;       // all but the aperture table, read from its file
+  GerberOptions options;       // the aperture table read from its file
 };
 
-extern const char* const kGerberUsage;
+std::string gerber_usage();
 extern const char* const kGerberVersion;
 
-// Parses the words after the program name; false with a one-line message.
-bool parse_gerber_command(const std::vector<std::string>& words, GerberCommand& command,
-                          std::string& error);
+// One option of plt2gbr at words[i] (see OptionTaken).
+OptionTaken parse_gerber_option(const std::vector<std::string>& words, size_t& i,
+                                GerberCommand& command, std::string& error);
 
-// The stem beside the plot: IN without ".plt" (any case).
-std::string gerber_stem(const std::string& input);
 // The file of one colour: "board-c3.gbr".
 std::string gerber_file_name(const std::string& stem, int colour);
+
+// plt2gbr, converting with `command` (filled in by its command line).
+ConverterTool gerber_tool(GerberCommand& command);
 
 }  // namespace mox

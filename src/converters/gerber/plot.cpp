@@ -43,6 +43,7 @@ class PlotReader {
     reader.restart(input);
     KadrFrame frame;
     while (reader.next(frame)) {
+      if (options_.progress) options_.progress->at(frame.position);
       ++kadrs_;
       if (frame.too_long()) {
         const uint16_t type = reader.header_word(frame, 0);
@@ -87,7 +88,7 @@ class PlotReader {
       info.x2_commands = options_.x2_commands;
       info.comment = "colour " + std::to_string(c) + " of the plot at a plot unit of " +
                      millimetres_text(first_unit_nm_);
-      run.files.push_back({c, w.finish(info)});
+      run.files.push_back({c, info, &w});
     }
     if (run.files.empty()) run.fault = "the plot draws nothing in the chosen colours: no file written";
     return run;
@@ -231,9 +232,11 @@ std::string default_file_function(int colour) {
 }
 
 GerberRun gerber_from_plot(InputFile& input, const GerberOptions& options) {
-  auto reader = std::make_unique<PlotReader>(options);
+  auto reader = std::make_shared<PlotReader>(options);
   reader->read(input);
-  return reader->result();
+  GerberRun run = reader->result();
+  run.layers = std::move(reader);
+  return run;
 }
 
 }  // namespace mox

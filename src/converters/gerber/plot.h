@@ -6,11 +6,14 @@
 #include <bitset>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "converters/common/aperture_table.h"
+#include "converters/common/progress.h"
+#include "converters/gerber/writer.h"
 #include "platform/file_io.h"
 
 namespace mox {
@@ -24,14 +27,20 @@ struct GerberOptions {
   std::optional<Aperture> default_aperture;
   bool fill_outlines = true;  // closed zero-width outlines become regions
   bool x2_commands = false;   // attributes as %TF commands, not comments
+  Progress* progress = nullptr;  // told the position of each kadr
 };
 
 struct GerberLayerFile {
   int colour = 0;
-  std::string text;  // the whole Gerber file
+  GerberFileInfo info;
+  const GerberWriter* writer = nullptr;  // held by the run
+  // The whole Gerber file, to a stream (false when its spool failed) or as text.
+  bool write(std::ostream& out) const { return writer->write(info, out); }
+  std::string text() const { return writer->finish(info); }
 };
 
 struct GerberRun {
+  std::shared_ptr<const void> layers;  // what the files' writers belong to
   std::vector<GerberLayerFile> files;  // by colour
   std::vector<std::string> warnings;   // each one line
   std::string fault;                   // not empty: nothing may be written

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace mox {
 
@@ -133,6 +134,12 @@ int GerberWriter::integer_digits() const {
 }
 
 std::string GerberWriter::finish(const GerberFileInfo& info) const {
+  std::ostringstream out;
+  write(info, out);
+  return out.str();
+}
+
+bool GerberWriter::write(const GerberFileInfo& info, std::ostream& out) const {
   std::string head;
   auto attribute = [&](const std::string& body) {
     head += info.x2_commands ? "%TF" + body + "*%\n" : "G04 #@! TF" + body + "*\n";
@@ -148,7 +155,10 @@ std::string GerberWriter::finish(const GerberFileInfo& info) const {
   if (definitions_.empty()) head += "%ADD10C,0.010000*%\n";
   for (size_t i = 0; i < definitions_.size(); ++i)
     head += "%ADD" + std::to_string(10 + i) + definitions_[i] + "*%\n";
-  return head + body_ + "M02*\n";
+  out << head;
+  const bool whole = body_.spool.copy(0, body_.spool.size(), out);
+  out << body_.text << "M02*\n";
+  return whole;
 }
 
 }  // namespace mox

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "converters/common/spool.h"
 
 namespace mox {
 
@@ -62,15 +65,34 @@ class GerberWriter {
   // The integer digits %FS% needs for the extent; above 6 the file cannot
   // be written.
   int integer_digits() const;
-  // The whole file: header, apertures, the body, M02.
+  // The whole file: header, apertures, the body, M02; write() gives it to
+  // a stream, false when the spooled body could not be read back.
   std::string finish(const GerberFileInfo& info) const;
+  bool write(const GerberFileInfo& info, std::ostream& out) const;
 
  private:
   void coordinate(char axis, int64_t v);
   void interpolation(int mode);
   void sync_polarity();
 
-  std::string body_;
+  // The body as it is drawn: a short run of text in memory, and what came
+  // before it in a spool that moves to a temporary file past 1 MB, so a
+  // long plot's colours do not all stay in memory.
+  struct Body {
+    std::string text;
+    MarkupSpool spool{size_t{1} << 20};
+    template <typename T>
+    Body& operator+=(const T& more) {
+      text += more;
+      if (text.size() >= (size_t{1} << 16)) {
+        spool.append(text);
+        text.clear();
+      }
+      return *this;
+    }
+  };
+
+  Body body_;
   std::map<std::string, int> codes_;
   std::vector<std::string> definitions_;  // in the order of their codes
   int current_ = 0;

@@ -1,99 +1,118 @@
-// svg/command.cpp - options, file names and their faults for plt2svg.
+// svg/command.cpp - plt2svg's options, and its job on one plot.
 #include "converters/svg/command.h"
 
-#include <cctype>
+#include <memory>
 
 #include "converters/common/tool_options.h"
 
 namespace mox {
-
-const char* const kSvgUsage =
-    "usage: plt2svg [options] IN.plt [OUT.svg]\n"
-    "  Draws a plot file as an SVG picture (default OUT: IN with \".svg\").\n"
-    "  \"-\" as IN reads standard input (OUT then defaults to standard\n"
-    "  output); \"-\" as OUT writes standard output.\n"
-    "options:\n"
-    "  --colours LIST  draw only these colours, e.g. 1,3 or 1-4,7\n"
-    "  --width N       width of the picture in pixels (default 1024)\n"
-    "  -h, --help      print this text\n"
-    "  --version       print the version\n";
 
 const char* const kSvgVersion = "plt2svg (mox10 tools) 1.0\n";
 
 namespace {
 
 constexpr int32_t kMaxWidth = 100000;
+constexpr OutputNaming kSvgNaming{".svg", ".plt", false};
+
+// "X0,Y0,X1,Y1" in plot units, X0 <= X1 and Y0 <= Y1.
+bool parse_window(const std::string& text, int32_t view[4]) {
+  size_t from = 0;
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? text.find(',', from) : text.size();
+    if (comma == std::string::npos) return false;
+    int64_t v = 0;
+    if (!parse_bounded(std::string_view(text).substr(from, comma - from), -32768, 32767, v))
+      return false;
+    view[i] = static_cast<int32_t>(v);
+    from = comma + 1;
+  }
+  return view[0] <= view[2] && view[1] <= view[3];
+}
+
+class SvgJob : public ConversionJob {
+ public:
+  explicit SvgJob(const SvgOptions& options) : options_(options) {}
+
+  bool read(InputFile& input, const ToolInput& in) override {
+    options_.progress = &in.progress();
+    picture_ = std::make_unique<SvgPicture>(options_);
+    picture_->draw_plot(input);
+    const SvgReport& r = picture_->report();
+    if (!in.is_plot(r.is_plot())) return false;
+    in.report(svg_warnings(r));
+    if (picture_->markup_bytes() >= kSvgWarnBytes)
+      in.report("the picture takes some " + std::to_string(picture_->markup_bytes() / 1000000) +
+                " MB; draw fewer colours (--colours LIST) or a part of the plot"
+                " (--window X0,Y0,X1,Y1)");
+    return true;
+  }
+
+  bool write(OutputSet& outputs, const std::string& output, const ToolInput& in) override {
+    return write_document(outputs, output, in, *picture_, "picture");
+  }
+
+ private:
+  SvgOptions options_;
+  std::unique_ptr<SvgPicture> picture_;
+};
 
 }  // namespace
 
-bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& command,
-                       std::string& error) {
-  command = SvgCommand{};
-  std::vector<std::string> names;
-  bool options_ended = false;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    std::string value;
-    if (options_ended || word == "-" || word.empty() || word[0] != '-') {
-      names.push_back(word);
-    } else if (word == "--") {
-      options_ended = true;
-    } else if (word == "-h" || word == "--help") {
-      command.help = true;
-    } else if (word == "--version") {
-      command.version = true;
-    } else if (is_option(word, "--colours") || is_option(word, "--colors")) {
-      const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
-      if (!option_value(words, i, name, value)) {
-        error = name + " needs a list of colour numbers";
-        return false;
-      }
-      if (!parse_colour_list(value, command.options.colours)) {
-        error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
-        return false;
-      }
-    } else if (is_option(word, "--width")) {
-      if (!option_value(words, i, "--width", value)) {
-        error = "--width needs a number of pixels";
-        return false;
-      }
-      int64_t width = 0;
-      if (!parse_bounded(value, 1, kMaxWidth, width)) {
-        error = "bad width \"" + value + "\" (1 to 100000 pixels)";
-        return false;
-      }
-      command.options.width_px = static_cast<int32_t>(width);
-    } else {
-      error = "unknown option \"" + word + "\"";
-      return false;
-    }
-  }
-  if (command.help || command.version) return true;
-  if (names.empty()) {
-    error = "no input file named";
-    return false;
-  }
-  if (names.size() > 2) {
-    error = "too many file names (\"" + names[2] + "\")";
-    return false;
-  }
-  command.input = names[0];
-  if (names.size() == 2)
-    command.output = names[1];
-  else
-    command.output = names[0] == "-" ? "-" : svg_output_name(names[0]);
-  return true;
+std::string svg_usage() {
+  return converter_usage(
+      "plt2svg", kSvgNaming, "  Draws plot files as SVG pictures.\n",
+      "  --colours LIST            draw only these colours, e.g. 1,3 or 1-4,7\n"
+      "  --window X0,Y0,X1,Y1      draw only this part of the plot (plot units)\n"
+      "  --width N                 width of the picture in pixels (default 1024)\n");
 }
 
-std::string svg_output_name(const std::string& input) {
-  const size_t slash = input.rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  if (input.size() >= base + 5) {
-    std::string ext = input.substr(input.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".plt") return input.substr(0, input.size() - 4) + ".svg";
+OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
+                             SvgOptions& options, std::string& error) {
+  const std::string& word = words[i];
+  std::string value;
+  if (is_option(word, "--colours") || is_option(word, "--colors")) {
+    const std::string name = word.compare(0, 8, "--colors") == 0 ? "--colors" : "--colours";
+    if (!option_value(words, i, name, value)) {
+      error = name + " needs a list of colour numbers";
+      return OptionTaken::Faulty;
+    }
+    if (!parse_colour_list(value, options.colours)) {
+      error = "bad colour list \"" + value + "\" (numbers 0 to 255, e.g. 1,3 or 1-4)";
+      return OptionTaken::Faulty;
+    }
+    return OptionTaken::Taken;
   }
-  return input + ".svg";
+  if (is_option(word, "--width")) {
+    if (!option_value(words, i, "--width", value)) {
+      error = "--width needs a number of pixels";
+      return OptionTaken::Faulty;
+    }
+    int64_t width = 0;
+    if (!parse_bounded(value, 1, kMaxWidth, width)) {
+      error = "bad width \"" + value + "\" (1 to 100000 pixels)";
+      return OptionTaken::Faulty;
+    }
+    options.width_px = static_cast<int32_t>(width);
+    return OptionTaken::Taken;
+  }
+  if (is_option(word, "--window")) {
+    if (!option_value(words, i, "--window", value)) {
+      error = "--window needs X0,Y0,X1,Y1";
+      return OptionTaken::Faulty;
+    }
+    if (!parse_window(value, options.view)) {
+      error = "bad window \"" + value + "\" (X0,Y0,X1,Y1 in plot units, X0 <= X1, Y0 <= Y1)";
+      return OptionTaken::Faulty;
+    }
+    options.view_set = true;
+    return OptionTaken::Taken;
+  }
+  return OptionTaken::NotMine;
+}
+
+ConverterTool svg_tool(SvgOptions& options) {
+  return converter_tool<SvgJob>("plt2svg", kSvgNaming, svg_usage(), kSvgVersion, options,
+                                parse_svg_option);
 }
 
 }  // namespace mox

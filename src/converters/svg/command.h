@@ -1,35 +1,27 @@
-// svg/command.h - the command line of the plot picture tool:
-//   plt2svg [options] IN.plt [OUT.svg]
+// svg/command.h - the options of the plot picture tool, and the tool:
+//   plt2svg [options] INPUT...
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "converters/common/converter_main.h"
 #include "converters/svg/picture.h"
 
 namespace mox {
 
-struct SvgCommand {
-  bool help = false;
-  bool version = false;
-  std::string input;   // "-" is standard input
-  std::string output;  // "-" is standard output
-  SvgOptions options;
-};
-
-// The usage text printed by -h and after a command-line error.
-extern const char* const kSvgUsage;
-// The line printed by --version.
+// The help text, and the line printed by --version.
+std::string svg_usage();
 extern const char* const kSvgVersion;
 
-// Parses the words after the program name.  False with a one-line message
-// in `error` for a faulty command line.  A plot read from standard input
-// is drawn to standard output unless OUT is named.
-bool parse_svg_command(const std::vector<std::string>& words, SvgCommand& command,
-                       std::string& error);
+// One option of plt2svg at words[i] (see OptionTaken).
+OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
+                             SvgOptions& options, std::string& error);
 
-// The picture beside the plot: ".plt" (any case) replaced by ".svg", or
-// ".svg" appended to any other name.
-std::string svg_output_name(const std::string& input);
+// plt2svg, drawing with `options` (filled in by its command line).
+ConverterTool svg_tool(SvgOptions& options);
+
+// A picture this size or more draws a warning naming --colours and --window.
+inline constexpr uint64_t kSvgWarnBytes = 100'000'000;
 
 }  // namespace mox

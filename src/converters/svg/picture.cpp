@@ -11,6 +11,7 @@
 #include "converters/svg/kadrs.h"
 #include "converters/svg/legend.h"
 #include "converters/common/palette.h"
+#include "converters/common/progress.h"
 #include "converters/common/tool_command.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
@@ -86,6 +87,7 @@ void SvgPicture::draw_plot(InputFile& input) {
   reader.restart(input);
   KadrFrame frame;
   while (reader.next(frame)) {
+    if (options_.progress) options_.progress->at(frame.position);
     if (frame.too_long()) {
       const uint16_t type = reader.header_word(frame, 0);
       ++report_.kadrs;
@@ -130,9 +132,16 @@ void SvgPicture::take_kadr(KadrView k, int64_t position) {
   if (!options_.colours[colour_]) return;
   if (window_set_ && outside_window(k)) report_.outside.note(type, position);
   element_.clear();
-  SvgShapes shapes(element_, drawn_);
+  SvgBounds own;
+  SvgShapes shapes(element_, options_.view_set ? own : drawn_);
   draw_kadr(k, shapes, scratch_);
   if (element_.empty()) return;
+  if (options_.view_set) {
+    const int32_t* v = options_.view;
+    if (own.empty() || own.xmax < v[0] || own.xmin > v[2] || own.ymax < v[1] || own.ymin > v[3])
+      return;
+    drawn_.add(own);
+  }
   append_to_colour(colour_);
   spool_.append(element_);
   if (type == kadr::PVOID || type == kadr::CVOID) masked_.set(colour_);
@@ -191,6 +200,12 @@ void SvgPicture::close_span() {
 
 // The window frames the picture; without one, what was drawn does.
 SvgBounds SvgPicture::frame() const {
+  if (options_.view_set) {
+    SvgBounds view;
+    view.add(options_.view[0], options_.view[1]);
+    view.add(options_.view[2], options_.view[3]);
+    return view;
+  }
   if (!windows_.empty()) return windows_;
   if (!drawn_.empty()) return drawn_;
   SvgBounds unit;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "converters/common/progress.h"
 #include "converters/common/skipped_kadrs.h"
 #include "converters/svg/shapes.h"
 #include "converters/common/spool.h"
@@ -35,6 +36,9 @@ struct SvgOptions {
   std::bitset<256> colours = std::bitset<256>().set();  // colours drawn
   int32_t width_px = 1024;                            // width of the picture
   size_t memory_limit = size_t{64} << 20;  // markup held in memory before spooling to disk
+  bool view_set = false;     // --window: only shapes that reach this part,
+  int32_t view[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 in plot units, frame it
+  Progress* progress = nullptr;       // told the position of each kadr
 };
 
 struct SvgReport {
@@ -65,6 +69,8 @@ class SvgPicture {
   // The whole SVG document; false if spooled markup could not be read back.
   bool write(std::ostream& out);
   const SvgReport& report() const { return report_; }
+  // Bytes of markup drawn so far: the size of the document, near enough.
+  uint64_t markup_bytes() const { return spool_.size(); }
 
  private:
   struct Span {

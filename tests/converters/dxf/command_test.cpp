@@ -3,16 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include "support/tool_parse.h"
+
 namespace mox {
 namespace {
 
+using test::first_output;
+using test::parse_with;
+
 TEST(DxfCommand, OptionsAndTheNameOfTheDrawing) {
   DxfCommand c;
+  ConverterCommand cmd;
   std::string error;
-  ASSERT_TRUE(parse_dxf_command({"--grid=5um", "--colours", "1,3-4", "--no-fill",
+  ASSERT_TRUE(parse_with(dxf_tool(c), {"--grid=5um", "--colours", "1,3-4", "--no-fill",
                                  "--apertures", "a.txt", "--default-aperture=circle 40",
                                  "--", "-odd.plt"},
-                                c, error))
+                                cmd, error))
       << error;
   EXPECT_EQ(c.grid_nm, 5000);
   EXPECT_TRUE(c.colours_chosen);
@@ -22,11 +28,12 @@ TEST(DxfCommand, OptionsAndTheNameOfTheDrawing) {
   EXPECT_EQ(c.apertures, "a.txt");
   ASSERT_TRUE(c.default_aperture.has_value());
   EXPECT_EQ(c.default_aperture->shape, ApertureShape::Circle);
-  EXPECT_EQ(c.input, "-odd.plt");
-  EXPECT_EQ(c.output, "-odd.dxf");
+  EXPECT_EQ(cmd.inputs.at(0), "-odd.plt");
+  EXPECT_EQ(first_output(dxf_tool(c), cmd), "-odd.dxf");
 
-  ASSERT_TRUE(parse_dxf_command({"-"}, c, error));
-  EXPECT_EQ(c.output, "-");
+  c = DxfCommand{};
+  ASSERT_TRUE(parse_with(dxf_tool(c), {"-"}, cmd, error));
+  EXPECT_EQ(first_output(dxf_tool(c), cmd), "-");
   EXPECT_EQ(c.grid_nm, 25000);
   EXPECT_TRUE(c.fill);
 
@@ -35,8 +42,8 @@ TEST(DxfCommand, OptionsAndTheNameOfTheDrawing) {
     const char* out;
   } names[] = {{"board.plt", "board.dxf"},      {"dir.v2/board", "dir.v2/board.dxf"},
                {"a/board.v2.PLT", "a/board.v2.dxf"}, {".hidden", ".hidden.dxf"},
-               {"board.dxf", "board.dxf.dxf"}};
-  for (const Name& n : names) EXPECT_EQ(dxf_output_name(n.in), n.out) << n.in;
+               {"board.dxf", "board.dxf.dxf"}, {"dir/.plt", "dir/.plt.dxf"}};
+  for (const Name& n : names) EXPECT_EQ(output_beside(n.in, dxf_tool(c).naming), n.out) << n.in;
 }
 
 TEST(DxfCommand, FaultyLinesSayWhy) {
@@ -45,7 +52,6 @@ TEST(DxfCommand, FaultyLinesSayWhy) {
     const char* says;
   } cases[] = {
       {{}, "no input file named"},
-      {{"a", "b", "c"}, "too many file names (\"c\")"},
       {{"-x", "a"}, "unknown option \"-x\""},
       {{"a", "--grid"}, "--grid needs a length"},
       {{"--grid", "5", "a"}, "bad grid \"5\""},
@@ -55,8 +61,9 @@ TEST(DxfCommand, FaultyLinesSayWhy) {
   };
   for (const Case& c : cases) {
     DxfCommand command;
+    ConverterCommand cmd;
     std::string error;
-    EXPECT_FALSE(parse_dxf_command(c.words, command, error)) << c.says;
+    EXPECT_FALSE(parse_with(dxf_tool(command), c.words, cmd, error)) << c.says;
     EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
   }
 }

@@ -350,7 +350,7 @@ TEST_F(DxfTool, FaultsExitOneWithAClearMessageAndLeaveNoFile) {
       {"--apertures none.txt board.plt", "plt2dxf: none.txt: No such file or directory"},
       {"board.plt nodir/out.dxf", "plt2dxf: nodir/out.dxf: cannot be written: No such file or directory"},
       {"board.plt notadir/out.dxf", "plt2dxf: notadir/out.dxf: cannot be written: Not a directory"},
-      {"board.plt .", "plt2dxf: .: is a directory"},
+      {"-o board.plt board.plt", "plt2dxf: board.plt: is an input of this run; not overwritten"},
       {"missing.plt", "plt2dxf: missing.plt: No such file or directory"},
       {"letter.txt", "plt2dxf: letter.txt: not a plot file (no kadr of a known type)"},
       {"--grid 25 board.plt", "plt2dxf: bad grid \"25\" (a length with its unit, e.g. 25um, 5um, "

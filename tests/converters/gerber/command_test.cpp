@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/tool_parse.h"
+
 namespace mox {
 namespace {
+
+using test::first_output;
+using test::parse_with;
 
 using Words = std::vector<std::string>;
 
@@ -29,10 +34,11 @@ TEST(GerberCommand, NamesAndOptions) {
   };
   for (const Case& c : cases) {
     GerberCommand cmd;
+    ConverterCommand line;
     std::string error;
-    ASSERT_TRUE(parse_gerber_command(c.words, cmd, error)) << c.words[0] << ": " << error;
-    EXPECT_EQ(cmd.input, c.input);
-    EXPECT_EQ(cmd.stem, c.stem);
+    ASSERT_TRUE(parse_with(gerber_tool(cmd), c.words, line, error)) << c.words[0] << ": " << error;
+    EXPECT_EQ(line.inputs.at(0), c.input);
+    EXPECT_EQ(first_output(gerber_tool(cmd), line), c.stem);
     EXPECT_EQ(cmd.options.grid_nm, c.grid_nm);
     EXPECT_TRUE(cmd.options.fill_outlines);
     EXPECT_FALSE(cmd.options.colours_chosen);
@@ -40,12 +46,13 @@ TEST(GerberCommand, NamesAndOptions) {
   EXPECT_EQ(gerber_file_name("out/board", 3), "out/board-c3.gbr");
 
   GerberCommand cmd;
+  ConverterCommand line;
   std::string error;
-  ASSERT_TRUE(parse_gerber_command({"--colours", "1,3-4", "--function", "1=Copper,L1,Top",
+  ASSERT_TRUE(parse_with(gerber_tool(cmd), {"--colours", "1,3-4", "--function", "1=Copper,L1,Top",
                                     "--function=2=Copper,L2,Bot", "--apertures", "wheel.txt",
                                     "--default-aperture", "rectangle 3 4", "--no-fill",
                                     "--x2-commands", "b.plt"},
-                                   cmd, error))
+                                   line, error))
       << error;
   EXPECT_TRUE(cmd.options.colours_chosen);
   EXPECT_EQ(cmd.options.colours.count(), 3u);
@@ -58,11 +65,11 @@ TEST(GerberCommand, NamesAndOptions) {
   EXPECT_FALSE(cmd.options.fill_outlines);
   EXPECT_TRUE(cmd.options.x2_commands);
 
-  ASSERT_TRUE(parse_gerber_command({"-h"}, cmd, error));
-  EXPECT_TRUE(cmd.help);
-  EXPECT_EQ(std::string(kGerberUsage).rfind("usage: plt2gbr ", 0), 0u);
-  ASSERT_TRUE(parse_gerber_command({"--version"}, cmd, error));
-  EXPECT_TRUE(cmd.version);
+  ASSERT_TRUE(parse_with(gerber_tool(cmd), {"-h"}, line, error));
+  EXPECT_TRUE(line.help);
+  EXPECT_EQ(gerber_usage().rfind("usage: plt2gbr ", 0), 0u);
+  ASSERT_TRUE(parse_with(gerber_tool(cmd), {"--version"}, line, error));
+  EXPECT_TRUE(line.version);
 }
 
 TEST(GerberCommand, FaultsAreNamed) {
@@ -71,10 +78,10 @@ TEST(GerberCommand, FaultsAreNamed) {
     const char* says;
   } cases[] = {
       {{}, "no input file named"},
-      {{"a", "b"}, "too many file names (\"b\")"},
+      {{"a", "b", "-o", "x"}, "-o x names one output for 2 inputs"},
       {{"-x", "a"}, "unknown option \"-x\""},
       {{"a", "-o"}, "-o needs"},
-      {{"a", "-o", ""}, "empty output stem"},
+      {{"a", "-o", ""}, "-o needs"},
       {{"--grid", "25", "a"}, "bad grid \"25\" (a length with its unit"},
       {{"--grid", "0um", "a"}, "grid \"0um\" out of range"},
       {{"--grid", "2.5nm", "a"}, "grid \"2.5nm\" is not a whole number of nanometres"},
@@ -93,8 +100,9 @@ TEST(GerberCommand, FaultsAreNamed) {
   };
   for (const Case& c : cases) {
     GerberCommand cmd;
+    ConverterCommand line;
     std::string error;
-    EXPECT_FALSE(parse_gerber_command(c.words, cmd, error)) << c.says;
+    EXPECT_FALSE(parse_with(gerber_tool(cmd), c.words, line, error)) << c.says;
     EXPECT_EQ(error.rfind(c.says, 0), 0u) << c.says << " said: " << error;
   }
 }

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/tool_parse.h"
+
 namespace mox {
 namespace {
+
+using test::first_output;
+using test::parse_with;
 
 using Words = std::vector<std::string>;
 
@@ -30,31 +35,36 @@ TEST(SvgCommand, NamesAndOptions) {
       {{"in.plt", "--colors=0-2,255"}, "in.plt", "in.svg", {0, 1, 2, 255}, 1024},
       {{"--width", "300", "in.plt"}, "in.plt", "in.svg", {}, 300},
       {{"--width=2000", "--", "-odd.plt"}, "-odd.plt", "-odd.svg", {}, 2000},
+      {{"a.plt", "b.plt"}, "a.plt", "a.svg", {}, 1024},
+      {{"-o", "pic.svg", "a.plt"}, "a.plt", "pic.svg", {}, 1024},
   };
   for (const Case& c : cases) {
-    SvgCommand cmd;
+    SvgOptions opt;
+    ConverterCommand cmd;
     std::string error;
-    ASSERT_TRUE(parse_svg_command(c.words, cmd, error)) << c.words[0] << ": " << error;
+    ASSERT_TRUE(parse_with(svg_tool(opt), c.words, cmd, error)) << c.words[0] << ": " << error;
     EXPECT_FALSE(cmd.help);
-    EXPECT_EQ(cmd.input, c.input);
-    EXPECT_EQ(cmd.output, c.output);
-    EXPECT_EQ(cmd.options.width_px, c.width);
+    EXPECT_EQ(cmd.inputs.at(0), c.input);
+    EXPECT_EQ(first_output(svg_tool(opt), cmd), c.output);
+    EXPECT_EQ(opt.width_px, c.width);
     if (c.colours.empty()) {
-      EXPECT_TRUE(cmd.options.colours.all()) << c.words[0];
+      EXPECT_TRUE(opt.colours.all()) << c.words[0];
     } else {
-      EXPECT_EQ(cmd.options.colours.count(), c.colours.size());
-      for (int colour : c.colours) EXPECT_TRUE(cmd.options.colours[colour]) << colour;
+      EXPECT_EQ(opt.colours.count(), c.colours.size());
+      for (int colour : c.colours) EXPECT_TRUE(opt.colours[colour]) << colour;
     }
   }
 }
 
 TEST(SvgCommand, HelpAndVersionNeedNoFile) {
-  SvgCommand cmd;
+  SvgOptions opt;
+  ConverterCommand cmd;
   std::string error;
-  ASSERT_TRUE(parse_svg_command({"-h"}, cmd, error));
+  ASSERT_TRUE(parse_with(svg_tool(opt), {"-h"}, cmd, error));
   EXPECT_TRUE(cmd.help);
-  EXPECT_NE(std::string(kSvgUsage).find("--colours"), std::string::npos);
-  ASSERT_TRUE(parse_svg_command({"--version"}, cmd, error));
+  EXPECT_NE(svg_usage().find("--colours"), std::string::npos);
+  EXPECT_NE(svg_usage().find("--window X0,Y0,X1,Y1"), std::string::npos);
+  ASSERT_TRUE(parse_with(svg_tool(opt), {"--version"}, cmd, error));
   EXPECT_TRUE(cmd.version);
   EXPECT_FALSE(cmd.help);
 }
@@ -65,7 +75,9 @@ TEST(SvgCommand, FaultsAreNamed) {
     const char* says;
   } cases[] = {
       {{}, "no input"},
-      {{"a", "b", "c"}, "too many"},
+      {{"-o", "x.svg", "a", "b"}, "-o x.svg names one output for 2 inputs"},
+      {{"--window", "0,0,10", "a"}, "bad window"},
+      {{"--window", "10,0,0,10", "a"}, "bad window"},
       {{"-q", "a"}, "unknown option"},
       {{"--versions", "a"}, "unknown option"},
       {{"a", "--width"}, "--width needs"},
@@ -78,9 +90,10 @@ TEST(SvgCommand, FaultsAreNamed) {
       {{"a", "--colours"}, "--colours needs"},
   };
   for (const Case& c : cases) {
-    SvgCommand cmd;
+    SvgOptions opt;
+    ConverterCommand cmd;
     std::string error;
-    EXPECT_FALSE(parse_svg_command(c.words, cmd, error)) << c.says;
+    EXPECT_FALSE(parse_with(svg_tool(opt), c.words, cmd, error)) << c.says;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
 }

@@ -753,3 +753,28 @@ TEST(SvgPicture, SpooledToDiskTheDocumentIsTheSame) {
 
 }  // namespace
 }  // namespace mox::test
+
+namespace mox::test {
+namespace {
+
+// --window frames the picture by the part asked for and leaves out what
+// does not reach it; a shape that crosses its edge is drawn whole.
+TEST(SvgPicture, AWindowFramesAPartOfThePlot) {
+  const std::string plot =
+      "WINDOW 0 0 3000 3000 0 1 0 0\nCOLOR c=1\nLINE w=0 10,10 50,50\n"
+      "LINE w=0 90,90 200,200\nLINE w=0 1000,1000 1100,1100\n";
+  SvgOptions options;
+  options.view_set = true;
+  const int32_t view[4] = {0, 0, 100, 100};
+  std::copy(view, view + 4, options.view);
+  const Rendered part = render(plot, options);
+  EXPECT_NE(part.svg.find("10,-10 50,-50"), std::string::npos) << part.svg;
+  EXPECT_NE(part.svg.find("90,-90 200,-200"), std::string::npos);
+  EXPECT_EQ(part.svg.find("1000,-1000"), std::string::npos);
+  const Box whole = view_box_of(render(plot).scan), framed = view_box_of(part.scan);
+  EXPECT_LT(framed.w, whole.w / 10);
+  EXPECT_LT(framed.h, whole.h / 10);
+}
+
+}  // namespace
+}  // namespace mox::test
