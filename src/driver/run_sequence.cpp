@@ -240,12 +240,12 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
 
   // Every output is complete and on the disk: only now are the old ones
   // replaced, the table first, all or none.
-  std::vector<Replacement> replaced;
+  std::vector<FinishedOutput> replaced;
   if (table.replaces_a_file())
     replaced.push_back({&files.table, table.target.path, *run.options.table_name});
   if (!direct)
     replaced.push_back({pcb ? &files.database : &files.output, target.path, *run.options.output_name});
-  replace_together(run.files, replaced);
+  replace_outputs(run.files, replaced);
   finish(run);
 }
 

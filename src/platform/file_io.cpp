@@ -257,17 +257,17 @@ bool sync_directory(FileLayer& files, const std::string& dir) {
 
 }  // namespace
 
-void replace_together(FileLayer& files, const std::vector<Replacement>& list) {
+void replace_outputs(FileLayer& files, const std::vector<FinishedOutput>& list) {
   SignalHold hold;
   std::mt19937 gen = seeded_generator();
   std::vector<KeptFile> kept;
-  for (const Replacement& r : list) kept.push_back(keep_old(r.target, gen));
+  for (const FinishedOutput& r : list) kept.push_back(keep_old(r.target, gen));
   auto drop_kept = [&] {
     for (KeptFile& k : kept)
       if (!k.link.empty()) ::unlink(k.link.c_str());
   };
   size_t renamed = 0;
-  auto fail = [&](const Replacement& r) {
+  auto fail = [&](const FinishedOutput& r) {
     // The replaced files get their old contents back, the last first.
     while (renamed > 0) {
       --renamed;
@@ -282,12 +282,12 @@ void replace_together(FileLayer& files, const std::vector<Replacement>& list) {
     drop_kept();
     abort_fatal("\n *** Error: Unable to replace \"" + r.name + "\" ***\n");
   };
-  for (const Replacement& r : list) {
+  for (const FinishedOutput& r : list) {
     if (!r.temp->rename_to(r.target)) fail(r);
     ++renamed;
   }
   std::vector<std::string> synced;
-  for (const Replacement& r : list) {
+  for (const FinishedOutput& r : list) {
     const std::string dir = directory_of(r.target);
     if (std::find(synced.begin(), synced.end(), dir) != synced.end()) continue;
     if (!sync_directory(files, dir)) fail(r);

@@ -161,7 +161,7 @@ class TempFile {
 };
 
 // One finished temporary file and the file it is to replace.
-struct Replacement {
+struct FinishedOutput {
   TempFile* temp;
   std::string target;  // the file replaced (a link's target, resolved)
   std::string name;    // as the user named it, for the message
@@ -172,7 +172,7 @@ struct Replacement {
 // every rename (and the fsync of each directory after it) has succeeded,
 // and are put back when one fails.  Signals are held meanwhile.  A failure
 // ends the run with "Unable to replace" and the failed file's name.
-void replace_together(FileLayer& files, const std::vector<Replacement>& list);
+void replace_outputs(FileLayer& files, const std::vector<FinishedOutput>& list);
 
 // The directory part of a file name, "." when it has none.
 std::string directory_of(const std::string& name);
