@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all test test-plain test-asan demo bench clean fuzz
+.PHONY: all test test-needs test-plain test-asan demo bench clean fuzz
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -19,12 +19,18 @@ $(BUILD)/Makefile:
 $(ASAN_BUILD)/Makefile:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMOX_SANITIZE=ON
 
+# The tests alone need GoogleTest and the converters' judges: without them
+# make test says what to install; make, make demo and make install do not
+# need them.
 test: test-plain test-asan
 
-test-plain: all
+test-needs: $(BUILD)/Makefile $(ASAN_BUILD)/Makefile
+	@./scripts/test-needs $(BUILD) $(ASAN_BUILD)
+
+test-plain: test-needs all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-asan: $(ASAN_BUILD)/Makefile
+test-asan: test-needs $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -33,6 +39,7 @@ demo: all
 
 bench: all
 	./bench/run $(BUILD)
+	./bench/contours $(BUILD)
 
 # Each libFuzzer target for FUZZ_SECONDS, from the seed corpus of the
 # examples and the tests; a build of its own, with clang.

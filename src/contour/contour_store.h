@@ -25,6 +25,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "contour/edge_index.h"
+
 namespace mox {
 
 // Scratch node of outline normalisation.
@@ -59,6 +61,7 @@ struct ContourStore {
   std::vector<int16_t> raised_y;   // Y words of the entries a pass reads
   std::vector<OutlineNode> nodes;  // scratch of normalisation, grown as needed
   std::vector<int32_t> places;     // scratch of normalisation: nodes sorted by place
+  EdgeIndex edge_index;            // scratch of normalisation: its crossing search and pairing
 };
 
 // Header words of an entry.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/word16.h"
+#include "contour/outline_rows.h"
 #include "geometry/geometry.h"
 
 namespace mox {
@@ -211,10 +212,11 @@ bool near_edge(Doubled a, Doubled b, Doubled p) {
 }
 
 // Inside the closed entry by the non-zero rule, or within one unit of it.
-bool covers(ConstEntry e, Doubled p) {
-  const int32_t n = e.points();
+// Only the edges filed under p's row can lie within a unit of p or cross
+// the level of p.
+bool covers(ConstEntry e, const OutlineRows& rows, Doubled p) {
   int32_t winding = 0;
-  for (int32_t k = 0; k + 1 < n; ++k) {
+  for (const int32_t k : rows.edges_near(p.y)) {
     const Doubled a = doubled(e.xs()[k], e.ys()[k]);
     const Doubled b = doubled(e.xs()[k + 1], e.ys()[k + 1]);
     if (near_edge(a, b, p)) return true;
@@ -231,10 +233,11 @@ bool covers(ConstEntry e, Doubled p) {
 // centre line: it paints the band.
 bool paints_its_band(ConstEntry e, const CentreLine& line) {
   if (!e.closed()) return false;
+  const OutlineRows rows(e, 2);
   for (int32_t i = 0; i < line.n; ++i) {
-    if (!covers(e, doubled(line.x[i], line.y[i]))) return false;
+    if (!covers(e, rows, doubled(line.x[i], line.y[i]))) return false;
     if (i + 1 < line.n &&
-        !covers(e, {int64_t{line.x[i]} + line.x[i + 1], int64_t{line.y[i]} + line.y[i + 1]}))
+        !covers(e, rows, {int64_t{line.x[i]} + line.x[i + 1], int64_t{line.y[i]} + line.y[i + 1]}))
       return false;
   }
   return true;

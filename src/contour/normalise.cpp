@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/point.h"
-#include "contour/intersect.h"
+#include "contour/edge_index.h"
 
 namespace mox {
 
@@ -30,6 +30,8 @@ class NodeTable {
   }
   OutlineNode& operator[](int32_t i) { return nodes_[static_cast<size_t>(i)]; }
   size_t used() const { return used_; }
+  std::vector<OutlineNode>& nodes() { return nodes_; }
+  void take(size_t used) { used_ = used; }  // nodes handed out by the crossing search
 
  private:
   std::vector<OutlineNode>& nodes_;
@@ -47,68 +49,24 @@ void list(NodeTable& t, ConstEntry e) {
   }
 }
 
-// The boxes of the edges a-q and r-s lie apart, so the crossing test would
-// find nothing: it accepts only a point within both.
-bool apart(const OutlineNode& a, const OutlineNode& q, const OutlineNode& r,
-           const OutlineNode& s) {
-  return std::max(a.x, q.x) < std::min(r.x, s.x) || std::max(r.x, s.x) < std::min(a.x, q.x) ||
-         std::max(a.y, q.y) < std::min(r.y, s.y) || std::max(r.y, s.y) < std::min(a.y, q.y);
-}
-
 // Step 2: every edge a-q against every edge r-s that begins at least two
 // nodes further along; at a crossing both edges are split by a pair of
-// twin nodes, and the search goes on with the shortened edge a-N1.
-void crossings(NodeTable& t) {
-  int32_t p = 0;
-  while (p != kNone && t[p].next != kNone) {
-    const int32_t a = p;
-    int32_t q = t[a].next;
-    int32_t r = t[q].next;
-    while (r != kNone && t[r].next != kNone) {
-      const int32_t s = t[r].next;
-      if (same_place(t[a], t[r]) || same_place(t[a], t[s]) || same_place(t[q], t[r]) ||
-          same_place(t[q], t[s])) {
-        r = s;  // the edges share an end
-        continue;
-      }
-      if (apart(t[a], t[q], t[r], t[s])) {
-        r = s;  // boxes apart: no crossing can lie in both
-        continue;
-      }
-      int16_t jx = 0, jy = 0;
-      if (intersect_segments(t[a].x, t[q].x, t[a].y, t[q].y, t[r].x, t[s].x, t[r].y, t[s].y,
-                             jx, jy)) {
-        const int32_t n1 = t.add(jx, jy);
-        const int32_t n2 = t.add(jx, jy);
-        t[a].next = n1;
-        t[n1].next = q;
-        t[n1].twin = n2;
-        t[r].next = n2;
-        t[n2].next = s;
-        t[n2].twin = n1;
-        q = n1;
-      }
-      r = s;
-    }
-    p = q;
-  }
+// twin nodes, and the search goes on with the shortened edge a-N1.  The
+// edge index finds the pieces each edge may cross, in list order.
+void crossings(NodeTable& t, EdgeIndex& index) {
+  t.take(split_at_crossings(t.nodes(), t.used(), index));
 }
 
 // Step 3: pairs the equal nodes that have no twin yet, finds the start (the
 // last node after the head at the entry's x_min) and closes the list into a
 // ring that leaves out the head, which equals the last node.
-int32_t pairs_and_start(NodeTable& t, int16_t x_min) {
+int32_t pairs_and_start(NodeTable& t, int16_t x_min, EdgeIndex& index) {
   const int32_t first = t[0].next;
+  pair_equal_nodes(t.nodes(), first, index);
   int32_t start = kNone;
   int32_t last = 0;
   for (int32_t p = first; p != kNone; p = t[p].next) {
     if (t[p].x == x_min) start = p;
-    for (int32_t q = t[p].next; q != kNone; q = t[q].next) {
-      if (same_place(t[p], t[q]) && t[p].twin == kNone && t[q].twin == kNone) {
-        t[p].twin = q;
-        t[q].twin = p;
-      }
-    }
     last = p;
   }
   t[last].next = first;
@@ -310,8 +268,8 @@ bool normalise_outline(ContourStore& store, size_t at) {
   const ConstEntry e = entry_at(std::as_const(store), at);
   const int16_t x_min = e.x_min();
   list(table, e);
-  crossings(table);
-  const int32_t start = pairs_and_start(table, x_min);
+  crossings(table, store.edge_index);
+  const int32_t start = pairs_and_start(table, x_min, store.edge_index);
 
   // Each node is written at most once, and the last written once more: the
   // outline may be longer than the entry by its crossing nodes.

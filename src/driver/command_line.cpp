@@ -140,16 +140,6 @@ void parse_option(Run& run, std::string_view word) {
 
 }  // namespace
 
-void split_argument(std::string_view arg, std::vector<std::string>& words) {
-  size_t i = 0;
-  while (i < arg.size()) {
-    while (i < arg.size() && (arg[i] == ' ' || arg[i] == '\t')) ++i;
-    size_t start = i;
-    while (i < arg.size() && arg[i] != ' ' && arg[i] != '\t') ++i;
-    if (i > start) words.emplace_back(arg.substr(start, i - start));
-  }
-}
-
 std::vector<std::string> split_prompt_line(std::string_view line) {
   std::vector<std::string> words;
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };

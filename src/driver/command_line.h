@@ -9,8 +9,6 @@ namespace mox {
 
 struct Run;
 
-// Splits a command-line word at runs of blanks and tabs.
-void split_argument(std::string_view arg, std::vector<std::string>& words);
 // Splits a typed line at runs of bytes of value 0x20 or below.
 std::vector<std::string> split_prompt_line(std::string_view line);
 

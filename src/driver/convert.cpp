@@ -32,26 +32,28 @@ void report_ignored_kadr(Run& run, const KadrView& k) {
   if (run.options.dump_level) run.console.print("*** ignore kadr %.4x ***\n", k.type());
 }
 
-void handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
+// False for a kadr of a type not known.
+bool handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
   const KadrTypeInfo* info = find_kadr_type(k.type());
   if (!info) {
     report_unknown_kadr(run, k, f);
-    return;
+    return false;
   }
   if (!info->rule) {  // WINDOW defines the window: it is not tested against it
     info->handler(run, k);
-    return;
+    return true;
   }
   if (!check_kadr(run.frame, *info->rule, k)) {
     report_ignored_kadr(run, k);
     if (k.type() == kadr::POLY) run.skip_next_eopoly = 1;
-    return;
+    return true;
   }
   if (k.type() == kadr::EOPOLY && run.skip_next_eopoly) {
     run.skip_next_eopoly = 0;  // the polygon it ends was dropped
-    return;
+    return true;
   }
   info->handler(run, k);
+  return true;
 }
 
 // The plain treatment of every type word, settled once for the pass.
@@ -78,18 +80,19 @@ bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
   if (kept) {
     if (kind == PlainPass::TurnedFlash) k.set_attr(map_flash_attr(run.frame, k.attr()));
     if (kind == PlainPass::Colour) run.current_colour = k.w();
-    run.writer.pass_through(k.bytes(), k.byte_length());
+    run.writer.pass_through(k.bytes(), k.byte_length(), run.frame.moves_points());
   }
   return true;
 }
 
 }  // namespace
 
-void convert_kadrs(Run& run, InputFile& input) {
+MainPassResult convert_kadrs(Run& run, InputFile& input) {
   KadrReader reader;
   reader.restart(input);
   const PlainTable plain(run);
   KadrFrame frame;
+  bool found_plot = false;
   for (;;) {
     if (!reader.next_in_block(frame)) {
       // What was passed through lies in the block about to move.
@@ -97,13 +100,17 @@ void convert_kadrs(Run& run, InputFile& input) {
       if (!reader.next_across_blocks(frame)) break;
     }
     if (frame.too_long()) {
+      found_plot = found_plot || find_kadr_type(reader.header_word(frame, 0)) != nullptr;
       report_long_kadr(run, reader, frame);
       continue;
     }
     const KadrView k = reader.view(frame);
-    if (passed_plainly(run, plain, k)) continue;
+    if (passed_plainly(run, plain, k)) {
+      found_plot = true;
+      continue;
+    }
     begin_kadr(run);
-    handle_kadr(run, k, frame);
+    found_plot = handle_kadr(run, k, frame) || found_plot;
   }
   run.writer.settle();
   flush_contours(run);
@@ -111,6 +118,11 @@ void convert_kadrs(Run& run, InputFile& input) {
     run.dxb.end();
   else
     run.writer.flush();
+  if (const uint64_t dropped = run.writer.dropped())
+    run.console.message(
+        " *** Warning: %ld kadrs dropped: coordinates beyond the plot file's range ***\n",
+        static_cast<long>(dropped));
+  return MainPassResult{found_plot, reader.read_any_byte()};
 }
 
 }  // namespace mox

@@ -7,8 +7,15 @@ namespace mox {
 
 struct Run;
 
+// What the main pass found in its input.
+struct MainPassResult {
+  bool known_kadr = false;  // a kadr of a known type: the input is a plot
+  bool any_byte = false;    // the input held at least one byte
+};
+
 // Reads every kadr of the input, checks it and hands it to its handler;
-// after the last one finishes the contours and the output.
-void convert_kadrs(Run& run, InputFile& input);
+// after the last one finishes the contours and the output, and warns of
+// kadrs that could not be written.
+MainPassResult convert_kadrs(Run& run, InputFile& input);
 
 }  // namespace mox

@@ -32,13 +32,11 @@ constexpr const char* kBanner =
     "\n   MOX PCB CAE/CAD System Plot File Processor V4.58     Linux edition\n";
 
 // Words come from the command line and then, as long as no input file is
-// named, from lines typed at the prompt.
+// named, from lines typed at the prompt.  The shell has already split the
+// command line: each argument is one word, blanks and all, so a file name
+// with a blank stays one name.  Only a typed line is split here.
 void take_words(Run& run, const std::vector<std::string>& args) {
-  if (!args.empty()) {
-    std::vector<std::string> words;
-    for (const auto& arg : args) split_argument(arg, words);
-    parse_words(run, words);
-  }
+  if (!args.empty()) parse_words(run, args);
   while (!run.options.input_name) {
     run.console.message("\n\nPlot filename: ");
     std::string line;
@@ -218,19 +216,29 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
                       : open_output(*run.options.output_name, target, dir, files.output),
                   run.files);
   run.writer.attach(&output, run.options.sort != 0);
+  // The collected copy holds whole units only: whether the input held any
+  // byte at all is seen before it is made.
+  bool any_byte = false;
   if (run.options.sort || run.options.contour_mode != 0) {
     if (!input.is_regular()) spool_input(input, dir, files.spooled);
+    any_byte = input.length() > 0;
     collect_colours(run.console, input, dir, files.sorted);
   }
+  MainPassResult found;
   {
     OutputModeGuard pass(run, main_pass_mode(run));
-    convert_kadrs(run, input);
+    found = convert_kadrs(run, input);
   }
   // The -F plot is only a step towards the database: no need to sync it.
   output.close(pcb ? FileSink::Sync::None : sync_for(target));
   input.close();
   files.sorted.remove();
   files.spooled.remove();
+  // Bytes without a single kadr of a known type (a Gerber or DXB file, a
+  // text) are not a plot: the old output is not replaced by nothing.  An
+  // empty input is an empty plot.
+  if (!found.known_kadr && (any_byte || found.any_byte))
+    abort_fatal("\n *** Error: \"" + *run.options.input_name + "\" is not a plot file ***\n");
   // A listing cut short (standard output on a full disk) fails the run
   // before the old output is given up.
   if (!run.console.listing_written())

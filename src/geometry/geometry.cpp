@@ -141,47 +141,16 @@ int32_t arc_step(int16_t r, uint16_t scale_num, uint16_t scale_den) {
   return 10;  // very large arcs stay at 10 degrees, not finer
 }
 
-namespace {
-
-void append_point(std::vector<int16_t>& out, Point centre,
-                         Point offset) {
-  out.push_back(wrap16(int32_t{centre.x} + offset.x));
-  out.push_back(wrap16(int32_t{centre.y} + offset.y));
-}
-
-}  // namespace
-
-// The angles run in 64 bits: the end may be raised by a turn and the last
-// step may overshoot before it is cut back, and neither may wrap, so the
-// loop ends for any pair of angles.
 void arc_points(std::vector<int16_t>& out, Point centre, int16_t r, int32_t a,
                 int32_t b, uint16_t scale_num, uint16_t scale_den) {
-  int64_t at = a;
-  int64_t end = b;
-  if (end <= at) end += 360;
-  const int64_t step = arc_step(r, scale_num, scale_den);
-  for (;;) {
-    if (at > end) at = end;
-    append_point(out, centre, circle_offset(r, reduce_degrees(at)));
-    if (at >= end) break;
-    at += step;
-  }
+  for_each_arc_point(centre, r, a, b, scale_num, scale_den, [&out](int16_t x, int16_t y) {
+    out.push_back(x);
+    out.push_back(y);
+  });
 }
 
 // --- distances -------------------------------------------------------------
 
-namespace {
-
-// Magnitude of a 16-bit word; -32768 gives 32768, which fits unsigned.
-uint16_t magnitude16(int16_t v) {
-  return uwrap16(static_cast<uint32_t>(std::abs(int32_t{v})));
-}
-
-}  // namespace
-
-uint16_t manhattan(int16_t dx, int16_t dy) {
-  return uwrap16(uint32_t{magnitude16(dx)} + magnitude16(dy));
-}
 
 uint16_t segment_manhattan(const int16_t* xy) {
   return manhattan(sub16(xy[2], xy[0]), sub16(xy[3], xy[1]));

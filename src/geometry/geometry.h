@@ -51,10 +51,43 @@ int32_t arc_step(int16_t r, uint16_t scale_num, uint16_t scale_den);
 void arc_points(std::vector<int16_t>& out, Point centre, int16_t r, int32_t a,
                 int32_t b, uint16_t scale_num, uint16_t scale_den);
 
+// The same points handed to put(x, y) one by one, so a caller builds its
+// kadr in place.  The angles run in 64 bits: the end may be raised by a
+// turn and the last step may overshoot before it is cut back, and neither
+// may wrap, so the loop ends for any pair of angles.
+template <class Put>
+void for_each_arc_point(Point centre, int16_t r, int32_t a, int32_t b, uint16_t scale_num,
+                        uint16_t scale_den, Put&& put) {
+  int64_t at = a;
+  int64_t end = b;
+  if (end <= at) end += 360;
+  const int64_t step = arc_step(r, scale_num, scale_den);
+  int64_t turn = at % 360;  // the angle brought into 0..359, kept in step with at
+  if (turn < 0) turn += 360;
+  for (;;) {
+    if (at > end) {
+      turn += end - at;
+      if (turn < 0) turn += 360;
+      at = end;
+    }
+    const Point offset = circle_offset(r, static_cast<int32_t>(turn));
+    put(static_cast<int16_t>(static_cast<uint16_t>(centre.x + offset.x)),
+        static_cast<int16_t>(static_cast<uint16_t>(centre.y + offset.y)));
+    if (at >= end) break;
+    at += step;
+    turn += step;
+    if (turn >= 360) turn -= 360;
+  }
+}
+
 // |dx| + |dy| in 16 bits, as the pen-travel sort compares distances:
 // |-32768| is 32768 and the sum wraps modulo 65536; callers compare the
 // result unsigned.
-uint16_t manhattan(int16_t dx, int16_t dy);
+inline uint16_t manhattan(int16_t dx, int16_t dy) {
+  const auto mx = static_cast<uint32_t>(dx < 0 ? -int32_t{dx} : int32_t{dx});
+  const auto my = static_cast<uint32_t>(dy < 0 ? -int32_t{dy} : int32_t{dy});
+  return static_cast<uint16_t>(mx + my);
+}
 
 // manhattan(x2 - x1, y2 - y1) of the four consecutive words x1, y1, x2, y2,
 // the differences wrapping in 16 bits.

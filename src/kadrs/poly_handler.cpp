@@ -46,7 +46,9 @@ void poly_handler(Run& run, KadrView k) {
     return;
   }
   if (run.options.poly_step != 0) check_steps(run, k);
-  run.writer.write_kadr(k, false);
+  // A polygon that could not be written takes its EOPOLY with it, as one
+  // dropped for leaving the window does.
+  if (!run.writer.write_kadr(k, false)) run.skip_next_eopoly = 1;
 }
 
 }  // namespace mox

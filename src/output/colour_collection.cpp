@@ -1,14 +1,15 @@
-// colour_collection.cpp - one pass over the input per colour.
+// colour_collection.cpp - the kadrs of each colour, gathered in one pass.
 //
-// Each pass copies the runs of one colour; `start` remembers the first run
-// of a colour still to be collected, and `end` shrinks to the last place
-// where the collected colour resumed, so later passes skip a tail that
-// holds only colours already copied.  A COLOR kadr's payload units share
-// the fate of its header: copied with it, or left out with it.
+// The pass notes, for every colour in the order it first appears, the runs
+// of the input that belong to it: its first COLOR kadr and every kadr
+// under it wherever the colour goes on.  A later COLOR kadr of a colour
+// already seen is left out with its payload units; the kadrs before the
+// first COLOR kadr lead the copy.  Then the runs are copied colour after
+// colour.  A short last unit is not part of the plot.
 #include "output/colour_collection.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,94 +21,110 @@ namespace mox {
 
 namespace {
 
+// Bytes of the input that go to the copy together.
+struct Span {
+  int64_t at;
+  int64_t bytes;
+};
+
 class Collector {
  public:
-  Collector(Console& console, InputFile& input, ByteSink& out) : console_(console), input_(input), out_(out) {}
+  Collector(Console& console, InputFile& input) : console_(console), input_(input) {
+    colours_.reserve(256);  // every colour number once: current_ stays put
+  }
 
-  void run_passes() {
-    int64_t start = 0;
-    int64_t end = input_.length();
-    while (start < end) one_pass(start, end);
+  void scan() {
+    const int64_t length = input_.length() / kUnitBytes * kUnitBytes;
+    const uint8_t* mapped = input_.map();
+    std::vector<uint8_t> block(mapped ? 0 : kBlockBytes);
+    if (!mapped) input_.seek(0);
+    for (int64_t from = 0; from < length;) {
+      const uint8_t* units;
+      int64_t count;
+      if (mapped) {
+        units = mapped + from;
+        count = std::min(kMappedStretch, length - from);
+      } else {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(kBlockBytes, length - from));
+        count = static_cast<int64_t>(input_.read(block.data(), want) / kUnitBytes * kUnitBytes);
+        units = block.data();
+        if (count == 0) break;  // the file ended early
+      }
+      for (int64_t at = 0; at < count; at += kUnitBytes) take_unit(units + at, from + at);
+      input_.release_mapped(from, count);
+      from += count;
+    }
+  }
+
+  void copy(ByteSink& out) {
+    const uint8_t* mapped = input_.map();
+    std::vector<uint8_t> block(mapped ? 0 : kBlockBytes);
+    auto copy_spans = [&](const std::vector<Span>& spans) {
+      int64_t released = 0;  // the pages before it are let go
+      for (const Span& s : spans) {
+        if (mapped) {
+          out.write(mapped + s.at, static_cast<size_t>(s.bytes));
+          if (s.at - released >= kMappedStretch) {
+            input_.release_mapped(released, s.at - released);
+            released = s.at;
+          }
+          continue;
+        }
+        input_.seek(s.at);
+        for (int64_t done = 0; done < s.bytes;) {
+          const size_t want = static_cast<size_t>(std::min<int64_t>(kBlockBytes, s.bytes - done));
+          const size_t got = input_.read(block.data(), want);
+          if (got == 0) return;  // the file ended early
+          out.write(block.data(), got);
+          done += static_cast<int64_t>(got);
+        }
+      }
+    };
+    copy_spans(lead_);
+    for (const std::vector<Span>& spans : colours_) {
+      copy_spans(spans);
+      input_.release_mapped(0, input_.length());
+    }
   }
 
  private:
-  // Where the units of a COLOR kadr's payload go.
-  enum class Payload { None, Copied, LeftOut };
-
-  void one_pass(int64_t& start, int64_t& end) {
-    int64_t pos = start;
-    input_.seek(start);
-    const int64_t limit = end;
-    start = INT64_MAX;
-    end = 0;
-    current_ = -1;
-    copying_ = true;
-    payload_ = Payload::None;
-    // The input is scanned a block at a time; the units copied from a block
-    // leave in runs, one write per run.
-    while (limit - pos >= kUnitBytes) {
-      const int64_t whole_units = (limit - pos) / kUnitBytes * kUnitBytes;
-      const size_t want = static_cast<size_t>(std::min<int64_t>(kBlockBytes, whole_units));
-      const size_t got = input_.read(block_.data(), want) / kUnitBytes * kUnitBytes;
-      size_t run_from = 0;
-      for (size_t at = 0; at < got; at += kUnitBytes, pos += kUnitBytes) {
-        if (!take_unit(block_.data() + at, pos, start, end)) {
-          if (at > run_from) out_.write(block_.data() + run_from, at - run_from);
-          run_from = at + kUnitBytes;
-        }
-      }
-      if (got > run_from) out_.write(block_.data() + run_from, got - run_from);
-      if (got < want) break;  // the file ended early
-    }
-    if (!copying_) end = limit;
-  }
-
-  // Settles one unit at pos and says whether it is copied.
-  bool take_unit(const uint8_t* unit, int64_t pos, int64_t& start, int64_t& end) {
+  // Settles the unit at pos: to the runs of the colour it is under, or left
+  // out (a repeated COLOR kadr and its payload).
+  void take_unit(const uint8_t* unit, int64_t pos) {
     const uint16_t type = load_u16(unit);
     const bool header = is_header_word(type) || pos == 0;
-    if (!header) return payload_ == Payload::Copied || (payload_ == Payload::None && copying_);
-    if (type != kadr::COLOR) {
-      payload_ = Payload::None;
-      return copying_;
-    }
-    const int colour = unit[3];  // the colour number, whatever the low byte
-    if (current_ < 0) {
-      if (collected_[colour]) {
-        copying_ = false;
-        payload_ = Payload::LeftOut;
-        return false;
+    if (header) {
+      kept_ = true;
+      if (type == kadr::COLOR) {
+        const int colour = unit[3];  // the colour number, whatever the low byte
+        if (slot_[colour] == 0) {
+          colours_.emplace_back();
+          slot_[colour] = static_cast<uint16_t>(colours_.size());
+          console_.message(" %d", colour);
+        } else {
+          kept_ = false;  // the colour goes on; its COLOR kadr is not repeated
+        }
+        current_ = &colours_[slot_[colour] - 1];
       }
-      collected_[colour] = true;
-      current_ = colour;
-      copying_ = true;
-      console_.message(" %d", colour);
-      payload_ = Payload::Copied;
-      return true;
     }
-    if (colour == current_) {
-      if (!copying_ && pos > end) end = pos;
-      copying_ = true;
-      payload_ = Payload::LeftOut;  // the colour goes on; its COLOR kadr is not repeated
-      return false;
-    }
-    if (copying_ && pos < start) start = pos;
-    copying_ = false;
-    payload_ = Payload::LeftOut;
-    return false;
+    if (!kept_) return;
+    if (!current_->empty() && current_->back().at + current_->back().bytes == pos)
+      current_->back().bytes += kUnitBytes;
+    else
+      current_->push_back(Span{pos, kUnitBytes});
   }
 
-  static constexpr size_t kBlockBytes = size_t{1} << 16;
+  static constexpr size_t kBlockBytes = size_t{1} << 18;
+  // Of a mapped input, the bytes a pass holds at a time.
+  static constexpr int64_t kMappedStretch = int64_t{1} << 22;
 
   Console& console_;
   InputFile& input_;
-  ByteSink& out_;
-  std::bitset<256> collected_;
-  std::vector<uint8_t> block_ = std::vector<uint8_t>(kBlockBytes);
-  // State of the pass under way.
-  int current_ = -1;  // colour being collected, none yet
-  bool copying_ = true;
-  Payload payload_ = Payload::None;
+  std::vector<Span> lead_;                 // before the first COLOR kadr
+  std::vector<std::vector<Span>> colours_;  // in the order the colours first appear
+  std::array<uint16_t, 256> slot_{};        // 1 + index into colours_, 0 before its first
+  std::vector<Span>* current_ = &lead_;
+  bool kept_ = true;  // the units under the last header are copied
 };
 
 }  // namespace
@@ -117,7 +134,9 @@ void collect_colours(Console& console, InputFile& input, const std::string& dir,
   console.message("  Color collection ");
   {
     FileSink out(sorted.take_fd(), sorted.files());
-    Collector(console, input, out).run_passes();
+    Collector collector(console, input);
+    collector.scan();
+    collector.copy(out);
     out.close();
   }
   input.close();

@@ -80,40 +80,77 @@ void DxbWriter::new_layer(uint16_t colour) {
   out_.write_output(item.bytes, item.size);
 }
 
+namespace {
+
+// The items of one LINE kadr, gathered so they leave in a few writes.  A
+// write may end the run (a full disk), so the last piece is written by
+// flush(), never by a destructor.
+class ItemRun {
+ public:
+  explicit ItemRun(PlotWriter& out) : out_(out) {}
+  ItemRun(const ItemRun&) = delete;
+  ItemRun& operator=(const ItemRun&) = delete;
+
+  void add(const Item& item) {
+    if (sizeof bytes_ - used_ < item.size) flush();
+    std::memcpy(bytes_ + used_, item.bytes, item.size);
+    used_ += item.size;
+  }
+  // An item of a code and one point, written in place.
+  void add_point(uint8_t code, Point p) {
+    if (sizeof bytes_ - used_ < 5) flush();
+    uint8_t* at = bytes_ + used_;
+    at[0] = code;
+    store_s16(at + 1, p.x);
+    store_s16(at + 3, p.y);
+    used_ += 5;
+  }
+
+  void flush() {
+    if (used_ != 0) out_.write_output(bytes_, used_);
+    used_ = 0;
+  }
+
+ private:
+  PlotWriter& out_;
+  size_t used_ = 0;
+  uint8_t bytes_[1024];
+};
+
+}  // namespace
+
 void DxbWriter::line(const KadrView& k) {
   int32_t n = k.point_count();
   if (n == 0) return;
   ensure_header();
+  ItemRun items(out_);
   // A single point (a dot of a font stroke) is drawn as a line to itself,
   // so the dot stays visible.
   Point p0 = k.point(0);
   Point p1 = n >= 2 ? k.point(1) : p0;
   uint8_t width = k.w();
+  const PointWords points = k.points();
   if (width != 0) {
     Item head;
     head.byte(kPolyline).word(0).byte(kWidth).word(width).word(width);
-    out_.write_output(head.bytes, head.size);
+    items.add(head);
     int32_t vertices = n >= 2 ? n : 2;
     for (int32_t i = 0; i < vertices; ++i) {
-      Point p = i < n ? k.point(i) : p0;
-      Item v;
-      v.byte(kVertex).word(p.x).word(p.y);
-      out_.write_output(v.bytes, v.size);
+      items.add_point(kVertex, i < n ? points[i] : p0);
     }
     Item end;
     end.byte(kSeqend);
-    out_.write_output(end.bytes, end.size);
+    items.add(end);
+    items.flush();
     return;
   }
   Item first;
   first.byte(kLine).word(p0.x).word(p0.y).word(p1.x).word(p1.y);
-  out_.write_output(first.bytes, first.size);
+  items.add(first);
   for (int32_t i = 2; i < n; ++i) {
-    Point p = k.point(i);
-    Item ext;
-    ext.byte(kLineExtension).word(p.x).word(p.y);
-    out_.write_output(ext.bytes, ext.size);
+    items.add_point(kLineExtension, points[i]);
   }
+  items.flush();
 }
 
 void DxbWriter::end() {

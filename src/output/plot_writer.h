@@ -11,6 +11,7 @@
 #include "output/sort_index.h"
 #include "platform/console.h"
 #include "platform/file_io.h"
+#include "plot/framing.h"
 #include "plot/kadr.h"
 
 namespace mox {
@@ -26,19 +27,27 @@ class PlotWriter {
   }
 
   // Writes one kadr of 2n + 4 bytes.  A drawing kadr (queue true) under -Q
-  // waits in the sort queue; any other kadr first empties the queue.
-  void write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point entry = {},
+  // waits in the sort queue; any other kadr first empties the queue.  A
+  // kadr that would not read back whole is dropped, as if it had never
+  // come, and counted: false then.
+  bool write_kadr(const uint8_t* kadr, int32_t n, bool queue, Point entry = {},
                   Point exit = {}) {
+    if (kadr && !reads_back_whole(kadr, n)) {
+      ++dropped_;
+      return false;
+    }
+    if (kadr) ++accepted_;
     settle();
     if (!sort_) {
       // Nothing ever waits: the kadr goes straight on.
       if (kadr) output_->write(kadr, 2 * static_cast<size_t>(n) + 4);
-      return;
+      return true;
     }
     write_sorted(kadr, n, queue, entry, exit);
+    return true;
   }
-  void write_kadr(const KadrView& k, bool queue, Point entry = {}, Point exit = {}) {
-    write_kadr(k.bytes(), k.payload_length(), queue, entry, exit);
+  bool write_kadr(const KadrView& k, bool queue, Point entry = {}, Point exit = {}) {
+    return write_kadr(k.bytes(), k.payload_length(), queue, entry, exit);
   }
   // The call with no kadr: writes out what the sort queue holds.
   void flush() { write_kadr(nullptr, 0, false); }
@@ -50,7 +59,14 @@ class PlotWriter {
   // A kadr of a plain pass (no sort), written as it lies in the input:
   // kadrs that follow one another there leave in one piece.  The bytes must
   // stay as they are until settle(), which every other write calls first.
-  void pass_through(const uint8_t* kadr, size_t bytes) {
+  // A kadr as read always reads back whole; one whose points were mapped
+  // in place (`mapped`) is checked like any other kadr written.
+  void pass_through(const uint8_t* kadr, size_t bytes, bool mapped) {
+    if (mapped && !reads_back_whole(kadr, static_cast<int32_t>(bytes / 2) - 2)) {
+      ++dropped_;  // the run of kadrs before it is written as it stands
+      return;
+    }
+    ++accepted_;
     if (kadr != pending_end_) {
       settle();
       pending_ = kadr;
@@ -65,6 +81,10 @@ class PlotWriter {
   }
 
   Point pen() const { return pen_; }
+  // Kadrs not written because they would not have read back whole.
+  uint64_t dropped() const { return dropped_; }
+  // Kadrs taken for the output (written, or waiting in the sort queue).
+  uint64_t accepted() const { return accepted_; }
 
  private:
   void write_sorted(const uint8_t* kadr, int32_t n, bool queue, Point entry, Point exit);
@@ -87,6 +107,8 @@ class PlotWriter {
   size_t waiting_ = 0;  // nodes not yet written
   SortIndex index_;
   Point pen_{0, 0};
+  uint64_t dropped_ = 0;
+  uint64_t accepted_ = 0;
 };
 
 }  // namespace mox

@@ -70,22 +70,51 @@ int32_t choose_shift(uint32_t span_x, uint32_t span_y, uint64_t budget) {
   return shift;
 }
 
+// The box of one axis: its low edge and its span, both round the 16-bit range.
+struct AxisBox {
+  int16_t low;
+  uint32_t span;
+};
+
+// The box of one axis laid out behind its largest empty stretch, taken
+// round the range: a cluster that straddles the wrap gets a box of its own
+// size, not one of the whole range.  The plain min..max box when no gap
+// inside it is longer than the one round the wrap.
+AxisBox axis_box(const std::array<uint64_t, 1024>& used, int32_t low, int32_t high) {
+  AxisBox box{static_cast<int16_t>(low), static_cast<uint32_t>(high - low)};
+  uint32_t widest = 0xFFFFu - box.span;  // the stretch from high round to low
+  int32_t last = low;
+  for (size_t w = 0; w < used.size(); ++w) {
+    for (uint64_t bits = used[w]; bits != 0; bits &= bits - 1) {
+      const auto v =
+          static_cast<int32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(bits))) - 32768;
+      if (static_cast<uint32_t>(v - last - 1) > widest && v > last + 1) {
+        widest = static_cast<uint32_t>(v - last - 1);
+        box = AxisBox{static_cast<int16_t>(v), 0xFFFFu - widest};
+      }
+      last = v;
+    }
+  }
+  return box;
+}
+
 }  // namespace
 
+// The earliest of the nearest: the least distance first (written nodes lie
+// beyond every distance), then the first node at it.  Two plain loops the
+// compiler can run several nodes at a time; a node at the pen is simply the
+// earliest at distance 0.
 size_t nearest_by_scan(std::span<const SortNode> nodes, Point pen) {
-  size_t best = nodes.size();
-  uint16_t best_distance = 0xFFFF;
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const SortNode& node = nodes[i];
-    if (is_written(node)) continue;
+  auto distance = [pen](const SortNode& node) {
     const uint16_t d = manhattan(sub16(node.entry.x, pen.x), sub16(node.entry.y, pen.y));
-    if (best == nodes.size() || d < best_distance) {
-      best = i;
-      best_distance = d;
-    }
-    if (d == 0) break;
-  }
-  return best;
+    return is_written(node) ? uint32_t{0x10000} : uint32_t{d};
+  };
+  uint32_t least = 0x10000;
+  for (const SortNode& node : nodes) least = std::min(least, distance(node));
+  if (least == 0x10000) return nodes.size();
+  size_t i = 0;
+  while (distance(nodes[i]) != least) ++i;
+  return i;
 }
 
 void SortIndex::build(std::span<SortNode> nodes, const uint8_t* records) {
@@ -127,13 +156,26 @@ void SortIndex::lay_out() {
     y_min = std::min<int32_t>(y_min, node.entry.y);
     y_max = std::max<int32_t>(y_max, node.entry.y);
   }
-  origin_ = Point{static_cast<int16_t>(x_min), static_cast<int16_t>(y_min)};
+  std::array<uint64_t, 1024> used_x{}, used_y{};
+  for (const SortNode& node : nodes) {
+    const auto ux = static_cast<uint32_t>(node.entry.x + 32768);
+    const auto uy = static_cast<uint32_t>(node.entry.y + 32768);
+    used_x[ux >> 6] |= uint64_t{1} << (ux & 63);
+    used_y[uy >> 6] |= uint64_t{1} << (uy & 63);
+  }
+  const AxisBox box_x = axis_box(used_x, x_min, x_max), box_y = axis_box(used_y, y_min, y_max);
+  origin_ = Point{box_x.low, box_y.low};
   // From a pen in this box every difference to an entry point is at most
   // 32767 on each axis: nothing wraps, and the distance is the plain one.
+  // The plain search walks the cells from the origin up: a box laid out
+  // round the wrap leaves every pen to the search round the range.
+  const bool wraps = box_x.low + static_cast<int32_t>(box_x.span) > 32767 ||
+                     box_y.low + static_cast<int32_t>(box_y.span) > 32767;
   plain_x_ = {x_max - 32767, x_min + 32767};
   plain_y_ = {y_max - 32767, y_min + 32767};
-  const auto span_x = static_cast<uint32_t>(x_max - x_min);
-  const auto span_y = static_cast<uint32_t>(y_max - y_min);
+  if (wraps) plain_x_ = {0, -1};
+  const uint32_t span_x = box_x.span;
+  const uint32_t span_y = box_y.span;
   set_shift(choose_shift(span_x, span_y, cell_budget(nodes.size())), span_x, span_y);
   sort_into_cells();
   // Many kadrs may start at one point; cells are sized by distinct points.

@@ -25,6 +25,12 @@ class CharacterGenerator {
   // The byte of stroke data at an index; the caller steps the index on by
   // one after every byte.
   virtual uint8_t glyph_byte(uint16_t index) const = 0;
+  // Whether a code's glyph fills its whole character cell: its frame is
+  // laid over the cell (px 0..4 across the pitch, py 0..8 from the baseline
+  // up the text height) instead of inside the margins of the text
+  // settings, so that the lines of neighbouring cells meet.  The box
+  // drawing characters, blocks and shades of code page 866 are such glyphs.
+  virtual bool fills_cell(uint8_t /*code*/) const { return false; }
 };
 
 }  // namespace mox

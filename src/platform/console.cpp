@@ -25,6 +25,11 @@ void Console::print(const char* fmt, ...) {
   va_end(ap);
 }
 
+void Console::write(const char* text, size_t length) {
+  switch_to(out);
+  fwrite_unlocked(text, 1, length, out);
+}
+
 void Console::message(const char* fmt, ...) {
   switch_to(err);
   va_list ap;

@@ -24,6 +24,8 @@ struct Console {
 
   void print(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   void message(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  // Text already formatted, to standard output as print() would put it.
+  void write(const char* text, size_t length);
   // Reads one line without its line end; false at the end of the input.
   bool read_line(std::string& line);
   // Writes out what either stream still holds.

@@ -2,11 +2,13 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +48,8 @@ bool InputFile::open(const std::string& name) {
 }
 
 void InputFile::close() {
+  if (map_) ::munmap(map_, map_bytes_);
+  map_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   pos_ = end_ = 0;
@@ -98,6 +102,26 @@ int64_t InputFile::length() const {
   struct stat st {};
   if (fstat(fd_, &st) != 0) return 0;
   return st.st_size;
+}
+
+const uint8_t* InputFile::map() {
+  if (map_) return static_cast<const uint8_t*>(map_);
+  const int64_t bytes = regular_ ? length() : 0;
+  if (bytes <= 0 || static_cast<uint64_t>(bytes) > SIZE_MAX) return nullptr;
+  void* at = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE, fd_, 0);
+  if (at == MAP_FAILED) return nullptr;
+  ::madvise(at, static_cast<size_t>(bytes), MADV_SEQUENTIAL);
+  map_ = at;
+  map_bytes_ = static_cast<size_t>(bytes);
+  return static_cast<const uint8_t*>(map_);
+}
+
+void InputFile::release_mapped(int64_t offset, int64_t bytes) {
+  if (!map_ || offset < 0 || bytes <= 0) return;
+  const auto page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+  const uint64_t first = (static_cast<uint64_t>(offset) + page - 1) / page * page;
+  const uint64_t last = std::min<uint64_t>(static_cast<uint64_t>(offset + bytes), map_bytes_) / page * page;
+  if (last > first) ::madvise(static_cast<uint8_t*>(map_) + first, last - first, MADV_DONTNEED);
 }
 
 // ---- ByteSink and FileSink -------------------------------------------------

@@ -39,6 +39,13 @@ class InputFile {
   }
   void seek(int64_t offset);
   int64_t length() const;
+  // The whole of a regular file mapped for reading, until close(); null
+  // when it cannot be mapped (then it is read).
+  const uint8_t* map();
+  // Lets go of the mapped pages within [offset, offset + bytes), so a pass
+  // over a large file holds only the part it works on; they are read again
+  // if touched later.
+  void release_mapped(int64_t offset, int64_t bytes);
 
  private:
   size_t read_slow(uint8_t* dst, size_t n);
@@ -51,6 +58,8 @@ class InputFile {
   std::vector<uint8_t> buf_;
   ptrdiff_t pos_ = 0;
   ptrdiff_t end_ = 0;
+  void* map_ = nullptr;
+  size_t map_bytes_ = 0;
 };
 
 // Where an output's bytes go.  A sink may keep bytes in a buffer of its

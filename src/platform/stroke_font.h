@@ -31,6 +31,8 @@ class StrokeFont final : public CharacterGenerator {
   uint8_t glyph_byte(uint16_t index) const override {
     return index < data_.size() ? data_[index] : uint8_t{0};
   }
+  // Code page 866's shades, box drawing and blocks, 0xB0..0xDF.
+  bool fills_cell(uint8_t code) const override { return code >= 0xB0 && code <= 0xDF; }
 
  private:
   std::vector<uint8_t> data_;

@@ -8,7 +8,9 @@
 // x-height of the lower case at py = 6 and descenders down to py = 0.
 // Dots are short ticks of one unit, so that every stroke is a line.
 // Box-drawing strokes run to the edges of the frame and cross at (2, 4);
-// double lines stand one unit either side of it.
+// double lines stand one unit either side of it.  Shades, box drawing and
+// blocks (0xB0..0xDF) fill their character cell (the font's fills_cell):
+// the frame's edges are laid on the cell's, so neighbouring cells join.
 //
 // stroke_font.cpp turns this text into the byte table when the program is
 // compiled: a malformed glyph, a point outside the frame or a code listed

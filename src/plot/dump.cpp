@@ -1,11 +1,112 @@
 // dump.cpp - one entry per kadr, field by field, on standard output.
 #include "plot/dump.h"
 
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "plot/kadr_types.h"
 
 namespace mox {
+
+namespace {
+
+// The text of one entry, built by hand: a listing of a large plot is
+// mostly numbers, and printf's parsing of its format for every field would
+// cost more than the rest of the run.  Written out when full and at the end.
+class Entry {
+ public:
+  explicit Entry(Console& c) : c_(c) {}
+  ~Entry() { flush(); }
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+
+  // A short text: a literal or a kadr's name.
+  Entry& text(std::string_view s) {
+    if (s.size() > kRoom - used_) flush();
+    char* to = buf_ + used_;
+    for (char ch : s) *to++ = ch;
+    used_ += s.size();
+    return *this;
+  }
+  // As %d.
+  Entry& number(int64_t v) {
+    make_room();
+    used_ += put_number(buf_ + used_, v);
+    return *this;
+  }
+  // As "label=%d,", for labels of at most two letters.
+  void field(const char* label, int16_t v) {
+    make_room();
+    char* to = buf_ + used_;
+    *to++ = label[0];
+    if (label[1] != 0) *to++ = label[1];
+    *to++ = '=';
+    to += put_number(to, v);
+    *to++ = ',';
+    used_ = static_cast<size_t>(to - buf_);
+  }
+  // As %x.
+  Entry& hex(uint32_t v) {
+    make_room();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char digits[8];
+    int n = 0;
+    do {
+      digits[n++] = kDigits[v & 15];
+      v >>= 4;
+    } while (v != 0);
+    while (n > 0) buf_[used_++] = digits[--n];
+    return *this;
+  }
+
+ private:
+  // Room for the longest number and its sign, or a field.
+  void make_room() {
+    if (kRoom - used_ < 32) flush();
+  }
+  void flush() {
+    if (used_ != 0) c_.write(buf_, used_);
+    used_ = 0;
+  }
+  // Written back to front, two digits at a time: most numbers of a listing
+  // are coordinates.
+  static size_t put_number(char* to, int64_t v) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    size_t digits = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
+    for (uint64_t t = u / 100000; t != 0; t /= 10) ++digits;
+    size_t length = digits;
+    if (v < 0) {
+      *to++ = '-';
+      ++length;
+    }
+    char* d = to + digits;
+    while (u >= 100) {
+      const uint64_t pair = u % 100;
+      u /= 100;
+      d -= 2;
+      d[0] = kPairs[2 * pair];
+      d[1] = kPairs[2 * pair + 1];
+    }
+    if (u >= 10) {
+      d[-2] = kPairs[2 * u];
+      d[-1] = kPairs[2 * u + 1];
+    } else {
+      d[-1] = static_cast<char>('0' + u);
+    }
+    return length;
+  }
+
+  static constexpr size_t kRoom = 4096;
+  Console& c_;
+  size_t used_ = 0;
+  char buf_[kRoom];
+};
+
+}  // namespace
 
 bool dump_selected(Console& c, uint16_t dump_level, uint16_t depth) {
   if (dump_level == 0) return false;
@@ -27,9 +128,9 @@ void dump_window(Console& c, const KadrView& k, const WindowWords& w) {
   }
 }
 
-void dump_color(Console& c, const KadrView& k) { c.print("COLOR %d\n", k.w()); }
+void dump_color(Console& c, const KadrView& k) { Entry(c).text("COLOR ").number(k.w()).text("\n"); }
 
-void dump_eopoly(Console& c) { c.print("EOPOLY\n"); }
+void dump_eopoly(Console& c) { Entry(c).text("EOPOLY\n"); }
 
 namespace {
 
@@ -40,25 +141,26 @@ struct Field {
 };
 struct GroupLayout {
   uint16_t type;
+  std::string_view name;
   int16_t size;
   int16_t field_count;
   Field fields[6];
 };
 
-constexpr GroupLayout kPoint(uint16_t type) {
-  return {type, 2, 2, {{0, "x"}, {1, "y"}}};
+constexpr GroupLayout kPoint(uint16_t type, std::string_view name) {
+  return {type, name, 2, 2, {{0, "x"}, {1, "y"}}};
 }
 
 constexpr GroupLayout kLayouts[] = {
-    kPoint(kadr::LINE),
-    kPoint(kadr::POLY),
-    kPoint(kadr::PVOID),
-    {kadr::CVOID, 4, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
-    {kadr::ARC_3, 6, 6, {{0, "xc"}, {1, "yc"}, {2, "xn"}, {3, "yn"}, {4, "xk"}, {5, "yk"}}},
-    {kadr::ARC, 6, 5, {{0, "x"}, {1, "y"}, {2, "r"}, {4, "n"}, {5, "k"}}},
-    {kadr::CIRC, 6, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
-    {kadr::FREC, 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
-    {kadr::RECT, 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
+    kPoint(kadr::LINE, "LINE"),
+    kPoint(kadr::POLY, "POLY"),
+    kPoint(kadr::PVOID, "PVOID"),
+    {kadr::CVOID, "CVOID", 4, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
+    {kadr::ARC_3, "ARC_3", 6, 6, {{0, "xc"}, {1, "yc"}, {2, "xn"}, {3, "yn"}, {4, "xk"}, {5, "yk"}}},
+    {kadr::ARC, "ARC", 6, 5, {{0, "x"}, {1, "y"}, {2, "r"}, {4, "n"}, {5, "k"}}},
+    {kadr::CIRC, "CIRC", 6, 3, {{0, "x"}, {1, "y"}, {2, "r"}}},
+    {kadr::FREC, "FREC", 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
+    {kadr::RECT, "RECT", 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
 };
 
 const GroupLayout* layout_of(uint16_t type) {
@@ -68,31 +170,33 @@ const GroupLayout* layout_of(uint16_t type) {
 }
 
 // The body: group after group while payload words remain to be listed.
-void print_groups(Console& c, const KadrView& k, const GroupLayout& layout) {
+void print_groups(Entry& e, const KadrView& k, const GroupLayout& layout) {
   const int32_t n = k.payload_length();
   for (int32_t base = 0; base < n; base += layout.size) {
     for (int f = 0; f < layout.field_count; ++f) {
       int32_t i = base + layout.fields[f].word;
-      if (i < n) c.print("%s=%d,", layout.fields[f].label, k.word(i));
+      if (i < n) e.field(layout.fields[f].label, k.word(i));
     }
   }
-  c.print("\n");
+  e.text("\n");
 }
 
 }  // namespace
 
 void dump_flsh(Console& c, const KadrView& k) {
-  c.print("FLSH: (%d) apr=%d or=%d\n    ", k.payload_length(), k.t(), k.w());
-  print_groups(c, k, kPoint(kadr::FLSH));
+  Entry e(c);
+  e.text("FLSH: (").number(k.payload_length()).text(") apr=").number(k.t());
+  e.text(" or=").number(k.w()).text("\n    ");
+  print_groups(e, k, kPoint(kadr::FLSH, "FLSH"));
 }
 
 void dump_drawing(Console& c, const KadrView& k) {
   const GroupLayout* layout = layout_of(k.type());
   if (!layout) return;
-  std::string name(kadr_name(k.type()));
-  c.print("%s: (%d) t=%x w=%d\n    ", name.c_str(), k.payload_length(), k.t(),
-                    k.w());
-  print_groups(c, k, *layout);
+  Entry e(c);
+  e.text(layout->name).text(": (").number(k.payload_length()).text(") t=").hex(k.t());
+  e.text(" w=").number(k.w()).text("\n    ");
+  print_groups(e, k, *layout);
 }
 
 namespace {

@@ -31,6 +31,7 @@ void KadrReader::restart(InputFile& input) {
   dropped_ = 0;
   input_ended_ = false;
   ended_ = false;
+  read_any_byte_ = false;
   mark_end();
 }
 
@@ -68,6 +69,7 @@ bool KadrReader::read_more(size_t& start, size_t& scan) {
     // Whole units only, and room for the sentinel behind them.
     const size_t want = (buf_.size() - end_ - kUnitBytes) / kUnitBytes * kUnitBytes;
     got = input_->read(b + end_, want);
+    read_any_byte_ = read_any_byte_ || got > 0;
     if (got < want) {
       input_ended_ = true;
       got -= got % kUnitBytes;  // a short last unit is not part of the plot

@@ -66,6 +66,9 @@ class KadrReader {
   uint16_t header_word(const KadrFrame& frame, int i) const {
     return buf_.u16(frame.at + 2 * static_cast<size_t>(i));
   }
+  // Whether the input held any byte since the restart, a short last unit
+  // included: an input of a few bytes is not an empty plot.
+  bool read_any_byte() const { return read_any_byte_; }
 
  private:
   size_t first_header_from(size_t at) const;
@@ -80,6 +83,7 @@ class KadrReader {
   uint64_t dropped_ = 0;     // payload bytes of an over-long kadr not kept
   bool input_ended_ = true;
   bool ended_ = true;
+  bool read_any_byte_ = false;
 };
 
 }  // namespace mox

@@ -24,6 +24,7 @@ constexpr int32_t add32(int32_t a, int32_t b) {
 
 // Where a glyph's frame lands in its character cell.
 struct GlyphPlacement {
+  int32_t height;         // H: the text height, the height of a cell
   int32_t pitch;          // W: the advance from one character to the next
   int32_t lift;           // Y0: glyph baseline above the text baseline
   int32_t margin;         // X0: glyph left edge right of the cell's
@@ -33,6 +34,7 @@ struct GlyphPlacement {
 
 GlyphPlacement place_glyphs(int32_t h, const TextSettings& s) {
   GlyphPlacement g{};
+  g.height = h;
   g.pitch = div_trunc(add32(mul32(4, h), 3), 6);
   g.lift = div_trunc(add32(mul32(h, s.TextBaselinePercent), 50), 100);
   g.margin = div_trunc(add32(mul32(104 - s.TextGlyphWidthPercent, g.pitch), 100), 200);
@@ -67,19 +69,33 @@ uint8_t next_byte(const CharacterGenerator& font, uint16_t& index) {
   return b;
 }
 
+// Where a glyph point lands in its cell: inside the margins of the text
+// settings, or, for a glyph that fills the cell, with the frame's edges on
+// the cell's edges (0 and W across, the baseline and H up), exactly, so
+// that the cell beside it at the pitch and the one above it at the height
+// share those end points.
+int16_t glyph_dx(int32_t px, bool fills_cell, const GlyphPlacement& g) {
+  if (fills_cell) return wrap16(div_trunc(mul32(px, g.pitch), kGlyphRight));
+  return wrap16(add32(div_trunc(mul32(px, g.width_factor), 400), g.margin));
+}
+int16_t glyph_dy(int32_t py, bool fills_cell, const GlyphPlacement& g) {
+  if (fills_cell) return wrap16(div_trunc(mul32(py, g.height), kGlyphTop));
+  return wrap16(add32(div_trunc(mul32(py - kGlyphBaseline, g.height_factor), 600), g.lift));
+}
+
 // The strokes of one glyph whose cell starts at `origin`.
-void trace_glyph(const CharacterGenerator& font, uint16_t index, Point origin, uint8_t o,
-                 const GlyphPlacement& g, std::vector<Point>& points, const StrokeOut& out) {
+void trace_glyph(const CharacterGenerator& font, uint16_t index, bool fills_cell, Point origin,
+                 uint8_t o, const GlyphPlacement& g, std::vector<Point>& points,
+                 const StrokeOut& out) {
   const uint8_t strokes = next_byte(font, index);
   for (uint8_t s = 0; s < strokes; ++s) {
     const uint8_t count = next_byte(font, index);
     points.clear();
     for (uint8_t p = 0; p < count; ++p) {
       const int32_t px = next_byte(font, index);
-      const int32_t py = int32_t{next_byte(font, index)} - kGlyphBaseline;
-      const int16_t ddx = wrap16(add32(div_trunc(mul32(px, g.width_factor), 400), g.margin));
-      const int16_t ddy = wrap16(add32(div_trunc(mul32(py, g.height_factor), 600), g.lift));
-      points.push_back(turned(origin, ddx, ddy, o));
+      const int32_t py = next_byte(font, index);
+      points.push_back(
+          turned(origin, glyph_dx(px, fills_cell, g), glyph_dy(py, fills_cell, g), o));
     }
     if (!points.empty()) out(points);
   }
@@ -143,7 +159,7 @@ void trace_text(const TextKadr& text, const TextSettings& settings,
     const uint16_t index = font.glyph_start(code);
     offset_by_orientation(origin.x, origin.y, dx, dy, o);
     if (overline && i == 0) overline_start = turned(origin, 0, rise, o);
-    trace_glyph(font, index, origin, o, g, points, out);
+    trace_glyph(font, index, font.fills_cell(code), origin, o, g, points, out);
     dx = wrap16(g.pitch);
     dy = 0;
   }

@@ -238,13 +238,15 @@ TEST_F(ConfigFileOpen, ReadsOnlyFirst8192Bytes) {
   EXPECT_EQ(settings, numbers(8, 70, 8, 0, 0, 0)) << describe(settings);
 }
 
-TEST(ConfigFileSample, GivesDefaultNumbers) {
+// The example the demo reads: strokes 12 units wide, narrower and taller
+// glyphs nearer the baseline, the overline higher.
+TEST(ConfigFileSample, GivesTheNumbersItsFieldsSay) {
   const auto sample =
       std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" /
       "mox13";
   TextSettings settings = Untouched;
   EXPECT_EQ(load_configuration_file(sample.string(), settings), ConfigStatus::Loaded);
-  EXPECT_EQ(settings, TextSettings{}) << describe(settings);
+  EXPECT_EQ(settings, numbers(12, 60, 90, 5, 10, 25)) << describe(settings);
 }
 
 }  // namespace

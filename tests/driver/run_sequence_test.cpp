@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "driver/command_line.h"
 #include "driver/run_sequence.h"
+#include "plot/kadr_types.h"
 #include "support/run_harness.h"
 
 namespace mox::test {
@@ -194,12 +196,53 @@ TEST(RunSequence, TypedLinesHaveNoWordOrLengthLimit) {
   EXPECT_TRUE(dir.exists("out.plt"));
 }
 
-TEST(RunSequence, WordsInsideOneArgumentAreSplitAtBlanks) {
-  ScratchDir dir;
-  dir.write_plot("w.plt", kSmallPlot);
-  RunResult r = run_mox({"w.plt  \t o.plt -Q"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(dir.exists("o.plt"));
+// The shell has split the command line: an argument with blanks is one
+// word (one file name), while a typed line is split at its blanks.
+TEST(RunSequence, ArgumentsAreWordsAndTypedLinesAreSplitAtBlanks) {
+  const std::string other = "COLOR c=7\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string typed;
+    std::string summary;  // names as the summary gives them
+    std::vector<std::string> changed;  // files whose bytes are now the small plot's
+  };
+  const std::vector<Case> cases = {
+      {{"a b.plt", "-Q"}, "", summary("a b.plt", "a b.plt", "Scale 1/1, Normal, Sort"), {"a b.plt"}},
+      {{"a b.plt", "new out.plt"}, "", summary("a b.plt", "new out.plt", "Scale 1/1, Normal"),
+       {"a b.plt", "new out.plt"}},
+      {{"a b"}, "", summary("a b.plt", "a b.plt", "Scale 1/1, Normal"), {"a b.plt"}},
+      // One option word: what follows its letter is ignored, as in "-Qx".
+      {{"a b.plt", "-Q -R"}, "", summary("a b.plt", "a b.plt", "Scale 1/1, Normal, Sort"),
+       {"a b.plt"}},
+      {{}, "a b.plt -Q\n", summary("a.plt", "b.plt", "Scale 1/1, Normal, Sort"),
+       {"a.plt", "b.plt"}},
+      {{"-Q"}, "a\tb.plt\n", summary("a.plt", "b.plt", "Scale 1/1, Normal, Sort"),
+       {"a.plt", "b.plt"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.write_plot("a b.plt", kSmallPlot);
+    dir.write_plot("a.plt", kSmallPlot + other);
+    dir.write_plot("b.plt", other);
+    RunResult r = run_mox(c.args, c.typed);
+    const std::string label = c.args.empty() ? c.typed : c.args[0];
+    EXPECT_EQ(r.status, 0) << label << r.err;
+    EXPECT_NE(r.err.find(c.summary), std::string::npos) << label << r.err;
+    // Only the files the words name were read or written: the rest keep
+    // their bytes.
+    const std::vector<std::pair<std::string, std::string>> before = {
+        {"a b.plt", kSmallPlot}, {"a.plt", kSmallPlot + other}, {"b.plt", other}};
+    for (const auto& [name, plot] : before) {
+      if (std::find(c.changed.begin(), c.changed.end(), name) != c.changed.end()) continue;
+      EXPECT_EQ(dir.read(name), plot_bytes(plot)) << label << ": " << name;
+    }
+    if (c.typed.empty()) {
+      EXPECT_EQ(dir.read(c.changed.back()), plot_bytes(kSmallPlot)) << label;
+    } else {
+      EXPECT_NE(r.err.find("\n\nPlot filename: "), std::string::npos) << label;
+      EXPECT_EQ(dir.read("b.plt"), plot_bytes(kSmallPlot + other)) << label;
+    }
+  }
 }
 
 TEST(RunSequence, UncreatableTemporaryFileLeavesTheOutputAlone) {
@@ -230,6 +273,113 @@ TEST(RunSequence, EmptyInputGivesAnEmptyOutput) {
   EXPECT_TRUE(dir.exists("o.plt"));
   EXPECT_TRUE(dir.read("o.plt").empty());
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"e.plt", "o.plt"}));
+}
+
+// Bytes in which no kadr of a known type is found are not a plot: the run
+// fails after the main pass, and the old output and table stay as they
+// were.  What the pass printed (unknown kadrs) stays before the error.
+TEST(RunSequence, InputWithoutAKnownKadrIsNotAPlot) {
+  std::vector<uint8_t> dxb;
+  {
+    ScratchDir dir;
+    dir.write_plot("in.plt", kSmallPlot);
+    ASSERT_EQ(run_mox({"in.plt", "in.dxb", "-A"}).status, 0);
+    dxb = dir.read("in.dxb");
+  }
+  auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  std::vector<uint8_t> noise(4000);
+  std::mt19937 rng(22);
+  for (size_t i = 0; i < noise.size(); i += 2) {
+    uint16_t w = static_cast<uint16_t>(rng());
+    if (!kadr_name(w).empty()) w = 0x8123;  // no known type word anywhere
+    noise[i] = static_cast<uint8_t>(w);
+    noise[i + 1] = static_cast<uint8_t>(w >> 8);
+  }
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } inputs[] = {
+      {"gerber", text("%FSLAX46Y46*%\n%MOMM*%\n%ADD10C,0.25*%\nD10*\nX0Y0D02*\nX1000000Y0D01*\nM02*\n")},
+      {"dxb", dxb},
+      {"readme", text("# board\n\nRun `mox10 board.plt -Q` to sort the drawing.\n")},
+      {"random", noise},
+      {"one byte", {0x41}},
+      {"three bytes", {0xA8, 0x80, 0x00}},
+  };
+  const std::vector<std::vector<std::string>> option_sets = {{}, {"-Q"}, {"-N", "-K"}, {"-F"}, {"-A"}};
+  for (const auto& in : inputs) {
+    for (const auto& options : option_sets) {
+      ScratchDir dir;
+      dir.write("board.gbr", in.bytes);
+      dir.write_text("board.plt", "old output");
+      dir.write_text("board.cot", "old table");
+      dir.write_text("board.pcp", "old database");
+      dir.write_text("board.dxb", "old dxb");
+      const std::vector<std::string> before = dir.entries();
+      std::vector<std::string> args{"board.gbr"};
+      args.insert(args.end(), options.begin(), options.end());
+      RunResult r = run_mox(args);
+      const std::string label = std::string(in.what) + (options.empty() ? "" : " " + options[0]);
+      EXPECT_EQ(r.status, 255) << label;
+      const std::string error = "\n *** Error: \"board.gbr\" is not a plot file ***\n";
+      ASSERT_GE(r.err.size(), error.size()) << label;
+      EXPECT_EQ(r.err.substr(r.err.size() - error.size()), error) << label << r.err;
+      EXPECT_NE(r.err.find("Converted \"board.gbr\""), std::string::npos) << label;
+      EXPECT_EQ(dir.entries(), before) << label;  // no temporary file left
+      for (const auto& [name, old] : {std::pair{"board.plt", "old output"},
+                                      {"board.cot", "old table"},
+                                      {"board.pcp", "old database"},
+                                      {"board.dxb", "old dxb"}}) {
+        const std::vector<uint8_t> now = dir.read(name);
+        EXPECT_EQ(std::string(now.begin(), now.end()), old) << label << ": " << name;
+      }
+    }
+  }
+  // The unknown kadrs the pass met are reported before the error.
+  ScratchDir dir;
+  dir.write_plot("odd.plt", "0x8123 1,2\n0x8200 3,4\n");
+  RunResult r = run_mox({"odd"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.err.find("\n *** UNKNOWN KADR (8200 0) ***: [pos 8, len 8]\n"
+                       "\n *** Error: \"odd.plt\" is not a plot file ***\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"odd.plt"});
+}
+
+// An empty input is an empty plot, in every kind of run; a pipe's bytes
+// count as a file's.
+TEST(RunSequence, EmptyInputIsAnEmptyPlotAndPipedTextIsNot) {
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{}, {"-J"}, {"-N"}, {"-M", "-R"}}) {
+    ScratchDir dir;
+    dir.write_text("e.plt", "");
+    std::vector<std::string> args{"e.plt", "o.plt"};
+    args.insert(args.end(), options.begin(), options.end());
+    RunResult r = run_mox(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(dir.exists("o.plt"));
+    EXPECT_TRUE(dir.read("o.plt").empty());
+  }
+  for (const std::string& bytes : {std::string("no plot at all\n"), std::string("ab")}) {
+    for (const std::vector<std::string>& options :
+         std::vector<std::vector<std::string>>{{}, {"-Q"}}) {
+      ScratchDir dir;
+      dir.write_text("o.plt", "old");
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      ASSERT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      close(fds[1]);
+      std::vector<std::string> args{"/dev/fd/" + std::to_string(fds[0]), dir.path() + "/o.plt"};
+      args.insert(args.end(), options.begin(), options.end());
+      RunResult r = run_mox(args);
+      close(fds[0]);
+      EXPECT_EQ(r.status, 255) << bytes;
+      EXPECT_NE(r.err.find("\" is not a plot file ***\n"), std::string::npos) << bytes;
+      EXPECT_EQ(dir.entries(), std::vector<std::string>{"o.plt"});
+      EXPECT_EQ(dir.read("o.plt"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    }
+  }
 }
 
 // `mox10 ... -D > listing.txt` on a full disk: the run fails before the

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace mox {
@@ -197,6 +200,49 @@ TEST(GeometryArcPoints, FullCirclePointCountsPerStep) {
     const std::vector<Point> points = arc({0, 0}, c.r, 0, 360);
     ASSERT_EQ(points.size(), c.points) << c.r;
     EXPECT_EQ(points.front(), points.back()) << c.r;
+  }
+}
+
+// The arc as it was first drawn, each angle brought into 0..359 afresh:
+// the oracle for the points built in step with the angle.
+std::vector<int16_t> arc_points_by_reduction(Point centre, int16_t r, int32_t a, int32_t b,
+                                             uint16_t num, uint16_t den) {
+  std::vector<int16_t> out;
+  int64_t at = a;
+  int64_t end = b;
+  if (end <= at) end += 360;
+  const int64_t step = arc_step(r, num, den);
+  for (;;) {
+    if (at > end) at = end;
+    const int64_t m = at % 360;
+    const Point o = circle_offset(r, static_cast<int32_t>(m < 0 ? m + 360 : m));
+    out.push_back(static_cast<int16_t>(static_cast<uint16_t>(centre.x + o.x)));
+    out.push_back(static_cast<int16_t>(static_cast<uint16_t>(centre.y + o.y)));
+    if (at >= end) break;
+    at += step;
+  }
+  return out;
+}
+
+TEST(GeometryArcPoints, SameAsReducingEveryAngle) {
+  std::mt19937 rng(2606u);
+  for (int round = 0; round < 20000; ++round) {
+    // Angles anywhere in 32 bits (the ends of the range too), arcs from a
+    // degree to a few turns, and ends before their starts.
+    int64_t a = static_cast<int32_t>(rng());
+    if (round % 7 == 0) a = round % 2 ? INT32_MAX - static_cast<int64_t>(rng() % 1000)
+                                      : INT32_MIN + static_cast<int64_t>(rng() % 1000);
+    if (round % 5 == 0) a = static_cast<int64_t>(rng() % 1441) - 720;
+    const int64_t b64 = std::clamp<int64_t>(a + static_cast<int64_t>(rng() % 1800) - 720,
+                                            INT32_MIN, INT32_MAX);
+    const auto b = static_cast<int32_t>(b64);
+    const auto r = static_cast<int16_t>(rng());
+    const Point centre{static_cast<int16_t>(rng()), static_cast<int16_t>(rng())};
+    const auto num = static_cast<uint16_t>(1 + rng() % 4), den = static_cast<uint16_t>(rng() % 4);
+    std::vector<int16_t> got;
+    arc_points(got, centre, r, static_cast<int32_t>(a), b, num, den);
+    ASSERT_EQ(got, arc_points_by_reduction(centre, r, static_cast<int32_t>(a), b, num, den))
+        << "a " << a << " b " << b << " r " << r;
   }
 }
 

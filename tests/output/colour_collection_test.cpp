@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
+#include <random>
+
+#include "base/word16.h"
 #include "converters/text/plot_text.h"
+#include "plot/kadr_types.h"
 #include "support/run_harness.h"
 
 namespace mox::test {
@@ -127,6 +132,155 @@ TEST(ColourCollection, ReplacesTheInputByTheCopy) {
   EXPECT_EQ(in.read(copy.data(), copy.size()), 28u);
   sorted.remove();
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.plt"});
+}
+
+// The collection as it once was, one pass over the input per colour: the
+// oracle for the single pass.
+class PassCollector {
+ public:
+  PassCollector(Console& console, InputFile& input, ByteSink& out) : console_(console), input_(input), out_(out) {}
+
+  void run_passes() {
+    int64_t start = 0;
+    int64_t end = input_.length();
+    while (start < end) one_pass(start, end);
+  }
+
+ private:
+  // Where the units of a COLOR kadr's payload go.
+  enum class Payload { None, Copied, LeftOut };
+
+  void one_pass(int64_t& start, int64_t& end) {
+    int64_t pos = start;
+    input_.seek(start);
+    const int64_t limit = end;
+    start = INT64_MAX;
+    end = 0;
+    current_ = -1;
+    copying_ = true;
+    payload_ = Payload::None;
+    // The input is scanned a block at a time; the units copied from a block
+    // leave in runs, one write per run.
+    while (limit - pos >= kUnitBytes) {
+      const int64_t whole_units = (limit - pos) / kUnitBytes * kUnitBytes;
+      const size_t want = static_cast<size_t>(std::min<int64_t>(kBlockBytes, whole_units));
+      const size_t got = input_.read(block_.data(), want) / kUnitBytes * kUnitBytes;
+      size_t run_from = 0;
+      for (size_t at = 0; at < got; at += kUnitBytes, pos += kUnitBytes) {
+        if (!take_unit(block_.data() + at, pos, start, end)) {
+          if (at > run_from) out_.write(block_.data() + run_from, at - run_from);
+          run_from = at + kUnitBytes;
+        }
+      }
+      if (got > run_from) out_.write(block_.data() + run_from, got - run_from);
+      if (got < want) break;  // the file ended early
+    }
+    if (!copying_) end = limit;
+  }
+
+  // Settles one unit at pos and says whether it is copied.
+  bool take_unit(const uint8_t* unit, int64_t pos, int64_t& start, int64_t& end) {
+    const uint16_t type = load_u16(unit);
+    const bool header = is_header_word(type) || pos == 0;
+    if (!header) return payload_ == Payload::Copied || (payload_ == Payload::None && copying_);
+    if (type != kadr::COLOR) {
+      payload_ = Payload::None;
+      return copying_;
+    }
+    const int colour = unit[3];  // the colour number, whatever the low byte
+    if (current_ < 0) {
+      if (collected_[colour]) {
+        copying_ = false;
+        payload_ = Payload::LeftOut;
+        return false;
+      }
+      collected_[colour] = true;
+      current_ = colour;
+      copying_ = true;
+      console_.message(" %d", colour);
+      payload_ = Payload::Copied;
+      return true;
+    }
+    if (colour == current_) {
+      if (!copying_ && pos > end) end = pos;
+      copying_ = true;
+      payload_ = Payload::LeftOut;  // the colour goes on; its COLOR kadr is not repeated
+      return false;
+    }
+    if (copying_ && pos < start) start = pos;
+    copying_ = false;
+    payload_ = Payload::LeftOut;
+    return false;
+  }
+
+  static constexpr size_t kBlockBytes = size_t{1} << 16;
+
+  Console& console_;
+  InputFile& input_;
+  ByteSink& out_;
+  std::bitset<256> collected_;
+  std::vector<uint8_t> block_ = std::vector<uint8_t>(kBlockBytes);
+  // State of the pass under way.
+  int current_ = -1;  // colour being collected, none yet
+  bool copying_ = true;
+  Payload payload_ = Payload::None;
+};
+
+
+// Random plots of few colours: COLOR kadrs with and without payload and
+// with any low byte, other kadrs, payload words, a first unit that is no
+// header, a short tail; long enough, now and then, to span read blocks.
+std::vector<uint8_t> random_plot(std::mt19937& rng) {
+  std::vector<uint8_t> bytes;
+  auto word = [&](uint16_t w) {
+    bytes.push_back(static_cast<uint8_t>(w));
+    bytes.push_back(static_cast<uint8_t>(w >> 8));
+  };
+  auto payload_word = [&] {
+    uint16_t w;
+    do w = static_cast<uint16_t>(rng()); while (is_header_word(w));
+    return w;
+  };
+  const uint32_t units = rng() % 12 == 0 ? 20000 + rng() % 20000 : rng() % 60;
+  const uint32_t colours = 1 + rng() % 6;
+  for (uint32_t u = 0; u < units; ++u) {
+    const uint32_t pick = rng() % 10;
+    if (pick < 3) {
+      word(kadr::COLOR);
+      word(static_cast<uint16_t>((1 + rng() % colours) << 8 | (rng() % 4 == 0 ? rng() & 0xFF : 0)));
+    } else if (pick < 6) {
+      word(rng() % 2 ? kadr::FLSH : kadr::EOPOLY);
+      word(payload_word());
+    } else {
+      word(payload_word());
+      word(static_cast<uint16_t>(rng()));
+    }
+  }
+  for (uint32_t tail = rng() % 4; tail > 0; --tail) bytes.push_back(static_cast<uint8_t>(rng()));
+  return bytes;
+}
+
+TEST(ColourCollection, OnePassCopiesWhatAPassPerColourCopied) {
+  std::mt19937 rng(26062u);
+  for (int round = 0; round < 300; ++round) {
+    const std::vector<uint8_t> plot = random_plot(rng);
+    ScratchDir dir;
+    dir.write("in.plt", plot);
+    CapturedConsole oracle_console;
+    MemorySink oracle;
+    {
+      InputFile in;
+      ASSERT_TRUE(in.open("in.plt"));
+      PassCollector(oracle_console.console(), in, oracle).run_passes();
+    }
+    CapturedConsole cc;
+    InputFile in;
+    ASSERT_TRUE(in.open("in.plt"));
+    TempFile sorted;
+    collect_colours(cc.console(), in, dir.path(), sorted);
+    ASSERT_EQ(dir.read(sorted.path()), oracle.data) << "round " << round << ", " << plot.size() << " bytes";
+    ASSERT_EQ(cc.err(), "  Color collection " + oracle_console.err() + " completed\n");
+  }
 }
 
 }  // namespace

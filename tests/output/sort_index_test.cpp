@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/word16.h"
+#include "geometry/geometry.h"
+
 namespace mox::test {
 namespace {
 
@@ -26,12 +29,33 @@ std::vector<SortNode> nodes_of(const std::vector<Queued>& queue) {
   return nodes;
 }
 
-// Arrival numbers in the order the scan writes the queue, from `pen`.
+// The rule as first written, one loop that stops at a node on the pen: the
+// oracle for nearest_by_scan and, through it, for the index.
+size_t first_nearest(const std::vector<SortNode>& nodes, Point pen) {
+  size_t best = nodes.size();
+  uint16_t best_distance = 0xFFFF;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (is_written(nodes[i])) continue;
+    const uint16_t d =
+        manhattan(sub16(nodes[i].entry.x, pen.x), sub16(nodes[i].entry.y, pen.y));
+    if (best == nodes.size() || d < best_distance) {
+      best = i;
+      best_distance = d;
+    }
+    if (d == 0) break;
+  }
+  return best;
+}
+
+// Arrival numbers in the order the scan writes the queue, from `pen`; every
+// choice of the scan checked against the first loop.
 std::vector<uint32_t> scan_order(const std::vector<Queued>& queue, Point pen) {
   std::vector<SortNode> nodes = nodes_of(queue);
   std::vector<uint32_t> order;
   for (size_t left = nodes.size(); left > 0; --left) {
-    SortNode& node = nodes[nearest_by_scan(nodes, pen)];
+    const size_t chosen = first_nearest(nodes, pen);
+    EXPECT_EQ(nearest_by_scan(nodes, pen), chosen);
+    SortNode& node = nodes[chosen];
     order.push_back(node.at);
     pen = queue[node.at].exit;
     node.at = kWritten;
@@ -132,6 +156,33 @@ const Layout kLayouts[] = {
        return Point{edge(), edge()};
      },
      300},
+    {"ApartAcrossTheMiddle",
+     [](std::mt19937& rng) {
+       // The widest empty stretch lies between the two groups, so the grid
+       // is laid out round the wrap, while the pens between them see no
+       // difference wrap.
+       auto side = [&] {
+         const auto d = static_cast<int16_t>(rng() % 500);
+         return rng() % 2 ? static_cast<int16_t>(20000 + d) : static_cast<int16_t>(-20000 - d);
+       };
+       return Point{side(), side()};
+     },
+     400},
+    {"AcrossTheWrapInX",
+     [](std::mt19937& rng) {
+       const auto d = static_cast<int16_t>(rng() % 200);
+       return Point{rng() % 2 ? static_cast<int16_t>(32767 - d) : static_cast<int16_t>(-32768 + d),
+                    static_cast<int16_t>(rng() % 300)};
+     },
+     300},
+    {"DenseAcrossTheWrapInY",
+     [](std::mt19937& rng) {
+       // Enough kadrs for cells of several units round the wrap.
+       const auto d = static_cast<int16_t>(rng() % 60);
+       return Point{static_cast<int16_t>(32700 + rng() % 68),
+                    rng() % 2 ? static_cast<int16_t>(32767 - d) : static_cast<int16_t>(-32768 + d)};
+     },
+     1000},
     {"HalfRangeApart",
      [](std::mt19937& rng) {
        const auto x = static_cast<int16_t>(10 * (rng() % 4)), y = static_cast<int16_t>(10 * (rng() % 4));

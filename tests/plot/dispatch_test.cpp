@@ -92,7 +92,8 @@ TEST(Dispatch, UnknownKadrsAreReportedWithTheirPosition) {
   EXPECT_EQ(p.output, plot_bytes("WINDOW 0 0 10 10\nCOLOR c=1\n"));
   Pass first = pass("0x0000 0,0\n");
   EXPECT_NE(first.result.err.find("(0 0) ***: [pos 0, len 8]"), std::string::npos);
-  EXPECT_EQ(first.result.status, 0);
+  // Nothing but that kadr: the input is not a plot.
+  EXPECT_EQ(first.result.status, 255);
 }
 
 TEST(Dispatch, UnknownKadrPositionIsInTheCollectedCopy) {

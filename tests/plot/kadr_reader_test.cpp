@@ -35,12 +35,12 @@ TEST(KadrReader, FramesKadrsAtTypeWords) {
       {"WINDOW 0 0 10 10", {6}},                       // 12 bytes: payload 4
       {"LINE 0,0 1,1\nLINE 2,2 3,3 4,4", {6, 8}},
       {"LINE 0x8000,0 1,1", {6}},                       // 0x8000 is a coordinate
-      {"LINE 0x8001,0 1,1", {2, 4}},                    // 0x8001 starts a kadr
-      {"LINE 0x82FF,0 1,1", {2, 4}},
+      {"LINE\nBYTES 0x01 0x80 0 0 1 0 1 0", {2, 4}},   // 0x8001 starts a kadr
+      {"LINE\nBYTES 0xFF 0x82 0 0 1 0 1 0", {2, 4}},
       {"LINE 0x8300,0 1,1", {6}},
       {"0x0000 0,0\nCOLOR c=1", {4, 2}},                // the first unit always begins one
       {"COLOR c=1\nBYTES 1 2", {2}},                    // a short last unit is ignored
-      {"COLOR c=1\n0x0000\nBYTES 1 2", {4}},           // 10 bytes: two units
+      {"COLOR c=1\nBYTES 0 0 0 0 1 2", {4}},            // 10 bytes: two units
       {"COLOR c=1\nBYTES 1 2 3 4 5 6 7", {4}},
   };
   for (const auto& c : cases) EXPECT_EQ(frame(plot_bytes(c.text)), c.lengths) << c.text;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/stroke_font.h"
 #include "plot/transform.h"
 
 namespace mox {
@@ -249,6 +251,120 @@ TEST(TextKadrFields, ReadFromTheKadrAsStored) {
   buf.data()[15] = 'D';
   buf.data()[16] = 'E';
   EXPECT_EQ(read_text_kadr(KadrView(buf, 0, 6)).string, "ABCD");
+}
+
+// --- box drawing -------------------------------------------------------------
+
+// The box-drawing glyphs of the built-in font fill their cell: their lines
+// end on the cell's edges, single lines at the middle, double lines a
+// quarter (across) or an eighth (up) either side of it, so that cells at
+// the pitch and rows at the text height join.
+struct CellEdges {
+  // Where the glyph's lines end on each edge, along that edge.
+  std::vector<int32_t> left, right, bottom, top;
+};
+
+CellEdges edges_of(uint8_t code, int32_t h) {
+  TextKadr text;
+  text.at = Point{0, 0};
+  text.height = h;
+  text.string = std::string(1, static_cast<char>(code));
+  const int32_t w = (4 * h + 3) / 6;
+  CellEdges e;
+  trace_text(text, TextSettings{}, builtin_stroke_font(), [&](const std::vector<Point>& s) {
+    for (const Point& p : {s.front(), s.back()}) {
+      if (p.x == 0) e.left.push_back(p.y);
+      if (p.x == w) e.right.push_back(p.y);
+      if (p.y == 0) e.bottom.push_back(p.x);
+      if (p.y == h) e.top.push_back(p.x);
+    }
+  });
+  for (auto* v : {&e.left, &e.right, &e.bottom, &e.top}) std::sort(v->begin(), v->end());
+  return e;
+}
+
+TEST(BoxDrawing, LinesRunToTheEdgesOfTheCell) {
+  // Per edge (left, right, bottom, top): no line, a single or a double one.
+  enum Line { N, S, D };
+  const struct {
+    const char* name;
+    uint8_t code;  // code page 866
+    Line left, right, bottom, top;
+  } glyphs[] = {
+      {"═", 0xCD, D, D, N, N}, {"║", 0xBA, N, N, D, D}, {"╔", 0xC9, N, D, D, N},
+      {"╗", 0xBB, D, N, D, N}, {"╚", 0xC8, N, D, N, D}, {"╝", 0xBC, D, N, N, D},
+      {"╠", 0xCC, N, D, D, D}, {"╣", 0xB9, D, N, D, D}, {"╦", 0xCB, D, D, D, N},
+      {"╩", 0xCA, D, D, N, D}, {"╬", 0xCE, D, D, D, D}, {"─", 0xC4, S, S, N, N},
+      {"│", 0xB3, N, N, S, S}, {"┌", 0xDA, N, S, S, N}, {"┐", 0xBF, S, N, S, N},
+      {"└", 0xC0, N, S, N, S}, {"┘", 0xD9, S, N, N, S}, {"├", 0xC3, N, S, S, S},
+      {"┤", 0xB4, S, N, S, S}, {"┬", 0xC2, S, S, S, N}, {"┴", 0xC1, S, S, N, S},
+      {"┼", 0xC5, S, S, S, S},
+  };
+  for (const int32_t h : {600, 300, 37, 10}) {
+    const int32_t w = (4 * h + 3) / 6;
+    auto along = [](Line line, int32_t span) {
+      if (line == S) return std::vector<int32_t>{span / 2};
+      if (line == D) return std::vector<int32_t>{span / 4, 3 * span / 4};
+      return std::vector<int32_t>{};
+    };
+    auto across = [](Line line, int32_t span) {  // up a side: eighths of H
+      if (line == S) return std::vector<int32_t>{span / 2};
+      if (line == D) return std::vector<int32_t>{3 * span / 8, 5 * span / 8};
+      return std::vector<int32_t>{};
+    };
+    for (const auto& g : glyphs) {
+      const CellEdges e = edges_of(g.code, h);
+      const std::string label = std::string(g.name) + " H=" + std::to_string(h);
+      EXPECT_EQ(e.left, across(g.left, h)) << label;
+      EXPECT_EQ(e.right, across(g.right, h)) << label;
+      EXPECT_EQ(e.bottom, along(g.bottom, w)) << label;
+      EXPECT_EQ(e.top, along(g.top, w)) << label;
+    }
+  }
+}
+
+// A framed table as a plot holds it: one TEXT kadr per row, the rows one
+// text height apart.  Every line end on an edge of a cell is met by the
+// neighbour's, and no line runs out of the frame.
+TEST(BoxDrawing, AFramedTableJoinsAtTheDefaultPitch) {
+  const std::vector<std::vector<std::string>> tables = {
+      {
+          "\xC9\xCD\xCD\xCB\xCD\xBB",  // ╔══╦═╗
+          "\xBA" "AB\xBA" "C\xBA",        // ║AB║C║  (letters keep their margins)
+          "\xCC\xCD\xCD\xCE\xCD\xB9",  // ╠══╬═╣
+          "\xBA  \xBA \xBA",              // ║  ║ ║
+          "\xC8\xCD\xCD\xCA\xCD\xBC",  // ╚══╩═╝
+      },
+      {
+          "\xDA\xC4\xC2\xBF",  // ┌─┬┐
+          "\xB3" "A\xB3\xB3",   // │A││
+          "\xC3\xC4\xC5\xB4",  // ├─┼┤
+          "\xC0\xC4\xC1\xD9",  // └─┴┘
+      },
+  };
+  const int32_t h = 300, w = 200;
+  for (const auto& rows : tables) {
+    // Line ends on the edges of cells, and how many lines end there.
+    std::map<std::pair<int32_t, int32_t>, int> ends;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      TextKadr text;
+      text.at = Point{0, static_cast<int16_t>(-h * static_cast<int32_t>(r))};
+      text.height = h;
+      text.string = rows[r];
+      trace_text(text, TextSettings{}, builtin_stroke_font(), [&](const std::vector<Point>& s) {
+        for (const Point& p : {s.front(), s.back()})
+          if (p.x % w == 0 || p.y % h == 0) ++ends[{p.x, p.y}];
+      });
+    }
+    EXPECT_FALSE(ends.empty());
+    const int32_t right = w * static_cast<int32_t>(rows[0].size());
+    const int32_t bottom = -h * static_cast<int32_t>(rows.size() - 1);
+    for (const auto& [at, n] : ends) {
+      const auto [x, y] = at;
+      EXPECT_TRUE(x > 0 && x < right && y < h && y > bottom) << "out of the frame at " << x << "," << y;
+      EXPECT_EQ(n, 2) << "a line ends alone at " << x << "," << y << " in " << rows[0];
+    }
+  }
 }
 
 }  // namespace

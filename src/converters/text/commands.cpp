@@ -1,7 +1,9 @@
 // text/commands.cpp - plt2txt's and pltasm's jobs on one input.
 #include "converters/text/commands.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,19 @@ namespace {
 
 constexpr OutputNaming kTextNaming{".txt", ".plt", false};
 constexpr OutputNaming kPlotNaming{".plt", ".txt", false};
+
+// Where the description of the text form lies: installed with the
+// programs, in share/doc/mox10 beside their bin; else in the source tree.
+std::string plot_text_description() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path doc =
+        exe.parent_path().parent_path() / "share" / "doc" / "mox10" / "plot-text.md";
+    if (std::filesystem::is_regular_file(doc, ec)) return doc.lexically_normal().string();
+  }
+  return "docs/plot-text.md of the source (installed as PREFIX/share/doc/mox10/plot-text.md)";
+}
 
 std::vector<uint8_t> read_all(InputFile& input) {
   std::vector<uint8_t> bytes(static_cast<size_t>(input.length()));
@@ -143,8 +158,9 @@ ConverterTool assembler_tool() {
   ConverterTool tool;
   tool.name = "pltasm";
   tool.naming = kPlotNaming;
-  tool.usage = converter_usage("pltasm", kPlotNaming,
-                               "  Assembles plot texts (docs/plot-text.md) into plot files.\n", "");
+  const std::string what = "  Assembles plot texts into plot files.  The text form is described in\n  " +
+                           plot_text_description() + ".\n";
+  tool.usage = converter_usage("pltasm", kPlotNaming, what.c_str(), "");
   tool.version = "pltasm (mox10 tools) 1.0\n";
   tool.output_is_plot = true;
   tool.job = [] { return std::make_unique<AssembleJob>(); };

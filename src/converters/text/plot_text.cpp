@@ -23,6 +23,12 @@ PlotTextError::PlotTextError(int line_number, const std::string& message)
     : std::runtime_error("line " + std::to_string(line_number) + ": " + message),
       line(line_number) {}
 
+PlotTextError::PlotTextError(int line_number, int column_number, const std::string& message)
+    : std::runtime_error("line " + std::to_string(line_number) + ", column " +
+                         std::to_string(column_number) + ": " + message),
+      line(line_number),
+      column(column_number) {}
+
 namespace {
 
 // Bytes of a layer record and of its name.
@@ -35,6 +41,9 @@ constexpr size_t kTextHeadWords = 4;
 
 [[noreturn]] void fail(int line, const std::string& message) {
   throw PlotTextError(line, message);
+}
+[[noreturn]] void fail_at(int line, size_t column, const std::string& message) {
+  throw PlotTextError(line, static_cast<int>(column), message);
 }
 
 bool is_blank(char c) {
@@ -78,15 +87,20 @@ void put_hex(std::string& out, uint32_t value, int digits) {
 struct Token {
   std::string text;     // as written; for a string, its bytes with escapes resolved
   bool string = false;  // written in double quotes
+  size_t column = 0;    // where it begins in its line, from 1
+  std::vector<size_t> byte_columns;  // a string's: where each byte is written
 };
 
-// Reads the string whose opening quote is at line[i] into `bytes`; returns
-// the index just past its closing quote.
-size_t read_string(std::string_view line, size_t i, int line_no, std::string& bytes) {
+// Reads the string whose opening quote is at line[i] into the token's
+// bytes, noting where each is written; returns the index just past its
+// closing quote.
+size_t read_string(std::string_view line, size_t i, int line_no, Token& token) {
+  std::string& bytes = token.text;
   for (++i;; ++i) {
     if (i >= line.size()) fail(line_no, "missing closing quote");
     char c = line[i];
     if (c == '"') return i + 1;
+    token.byte_columns.push_back(i + 1);
     if (c != '\\') {
       bytes += c;
       continue;
@@ -118,9 +132,10 @@ std::vector<Token> split_line(std::string_view line, int line_no) {
     }
     if (line[i] == '#') break;
     Token token;
+    token.column = i + 1;
     if (line[i] == '"') {
       token.string = true;
-      i = read_string(line, i, line_no, token.text);
+      i = read_string(line, i, line_no, token);
       if (i < line.size() && !is_blank(line[i]) && line[i] != '#')
         fail(line_no, "a blank must follow the closing quote of a string");
     } else {
@@ -190,7 +205,16 @@ struct KadrText {
   uint16_t type = 0;
   std::optional<uint8_t> low, high;  // bytes of the attribute word, once set
   std::vector<uint16_t> payload;
+  // Where each payload word is written: the column of its token, of a
+  // point's y, or of a string's byte that makes the word's high byte.
+  std::vector<size_t> columns;
   bool has_string = false;
+  size_t string_begin = 0, string_end = 0;  // the payload words of the string
+
+  void push(uint16_t word, size_t column) {
+    payload.push_back(word);
+    columns.push_back(column);
+  }
 };
 
 std::string kadr_label(uint16_t type) {
@@ -201,12 +225,15 @@ std::string kadr_label(uint16_t type) {
   return s;
 }
 
-// Packs bytes into little-endian words, a zero byte completing the last.
-void push_bytes(std::vector<uint16_t>& payload, const std::string& bytes) {
+// Packs bytes into little-endian words, a zero byte completing the last;
+// `column_of(i)` is where byte i is written.
+template <class ColumnOf>
+void push_bytes(KadrText& k, const std::string& bytes, ColumnOf column_of) {
   for (size_t i = 0; i < bytes.size(); i += 2) {
     const auto lo = static_cast<uint8_t>(bytes[i]);
-    const auto hi = i + 1 < bytes.size() ? static_cast<uint8_t>(bytes[i + 1]) : uint8_t{0};
-    payload.push_back(static_cast<uint16_t>(lo | (hi << 8)));
+    const bool has_hi = i + 1 < bytes.size();
+    const auto hi = has_hi ? static_cast<uint8_t>(bytes[i + 1]) : uint8_t{0};
+    k.push(static_cast<uint16_t>(lo | (hi << 8)), column_of(has_hi ? i + 1 : i));
   }
 }
 
@@ -242,7 +269,7 @@ void read_attribute(KadrText& k, std::string_view token, size_t eq, int line) {
 }
 
 // layer:NAME:COLOUR:NUMBER, the 8 bytes of one layer record of a WINDOW.
-void read_layer(KadrText& k, std::string_view token, int line) {
+void read_layer(KadrText& k, std::string_view token, size_t column, int line) {
   if (k.type != kadr::WINDOW) fail(line, "a layer record belongs in a WINDOW kadr");
   std::vector<std::string_view> parts;
   std::string_view rest = token.substr(token.find(':') + 1);
@@ -259,38 +286,82 @@ void read_layer(KadrText& k, std::string_view token, int line) {
   record.resize(kLayerNameBytes, '\0');
   record += static_cast<char>(byte_in(line, parts[1], "layer colour", -128));
   record += static_cast<char>(byte_in(line, parts[2], "layer number", -128));
-  push_bytes(k.payload, record);
+  push_bytes(k, record, [column](size_t) { return column; });
 }
 
 // "..." in a TEXT: its bytes and the terminating zero.
-void read_string_token(KadrText& k, const std::string& bytes, int line) {
+void read_string_token(KadrText& k, const Token& token, int line) {
   if (k.type != kadr::TEXT) fail(line, "a string belongs in a TEXT kadr");
-  push_bytes(k.payload, bytes + '\0');
+  // The terminating zero stands where the closing quote is.
+  const size_t closing = token.byte_columns.empty() ? token.column + 1
+                                                    : token.byte_columns.back() + 1;
+  if (!k.has_string) k.string_begin = k.payload.size();
+  push_bytes(k, token.text + '\0', [&token, closing](size_t i) {
+    return i < token.byte_columns.size() ? token.byte_columns[i] : closing;
+  });
+  k.string_end = k.payload.size();
   k.has_string = true;
 }
 
 // x,y: two words.
-void read_point(KadrText& k, std::string_view token, size_t comma, int line) {
+void read_point(KadrText& k, std::string_view token, size_t column, size_t comma, int line) {
   const std::string_view x = token.substr(0, comma);
   const std::string_view y = token.substr(comma + 1);
   if (x.empty() || y.empty() || y.find(',') != std::string_view::npos)
     fail(line, "bad point " + quoted(token) + " (a point is x,y)");
-  k.payload.push_back(word_in(line, x, "coordinate"));
-  k.payload.push_back(word_in(line, y, "coordinate"));
+  k.push(word_in(line, x, "coordinate"), column);
+  k.push(word_in(line, y, "coordinate"), column + comma + 1);
 }
 
 void read_payload_token(KadrText& k, const Token& token, int line) {
   const std::string& s = token.text;
   if (token.string) {
-    read_string_token(k, s, line);
+    read_string_token(k, token, line);
   } else if (lower(s.substr(0, 6)) == "layer:") {
-    read_layer(k, s, line);
+    read_layer(k, s, token.column, line);
   } else if (const size_t eq = s.find('='); eq != std::string::npos) {
     read_attribute(k, s, eq, line);
   } else if (const size_t comma = s.find(','); comma != std::string::npos) {
-    read_point(k, s, comma, line);
+    read_point(k, s, token.column, comma, line);
   } else {
-    k.payload.push_back(word_in(line, s, "number"));
+    k.push(word_in(line, s, "number"), token.column);
+  }
+}
+
+std::string signed_and_hex(uint16_t word) {
+  std::string s = std::to_string(static_cast<int16_t>(word)) + " = ";
+  put_hex(s, word, 4);
+  return s;
+}
+
+// A reader takes every unit whose first word is a type word for the header
+// of a new kadr: such a word inside a payload would split the kadr, and a
+// type word outside that range would join it to the kadr before.  Neither
+// is written.
+void check_framing(const KadrText& k, const Token& first, bool first_in_file, int line) {
+  if (!first_in_file && !is_header_word(k.type))
+    fail_at(line, first.column,
+            "type word " + signed_and_hex(k.type) +
+                " does not begin a kadr: only the first kadr of a file may have a type word "
+                "outside 0x8001..0x82FF");
+  for (size_t i = 0; i < k.payload.size(); i += 2) {
+    const uint16_t word = k.payload[i];
+    if (!is_header_word(word)) continue;
+    if (i >= k.string_begin && i < k.string_end) {
+      std::string byte;
+      put_hex(byte, word >> 8, 2);
+      fail_at(line, k.columns[i],
+              "string byte " + byte +
+                  " falls on the second byte of a 4-byte unit, which makes the unit begin "
+                  "with the type word " + signed_and_hex(word) +
+                  " and a reader would end the kadr there (start the string one byte "
+                  "earlier or later, or give the character a TEXT kadr of its own)");
+    }
+    fail_at(line, k.columns[i],
+            "word " + signed_and_hex(word) +
+                " begins a 4-byte unit of the payload, where a reader takes it for the type "
+                "word of a new kadr (the first word of a unit must lie outside "
+                "-32767..-32001 = 0x8001..0x82FF)");
   }
 }
 
@@ -313,8 +384,9 @@ void assemble_kadr(const std::vector<Token>& tokens, int line, std::vector<uint8
       fail(line, kadr_label(k.type) + " kadr has an odd number of payload words (" +
                      std::to_string(k.payload.size()) +
                      "); a kadr is made of whole 4-byte units");
-    k.payload.push_back(0);  // the string's kadr is filled out to a whole unit
+    k.push(0, 0);  // the string's kadr is filled out to a whole unit
   }
+  check_framing(k, tokens[0], out.empty(), line);
   const size_t at = out.size();
   out.resize(at + 4 + 2 * k.payload.size());
   store_u16(&out[at], k.type);

@@ -36,9 +36,13 @@
 //   makes the count odd.  A TEXT kadr holding a string whose payload comes
 //   to an odd number of words gets one zero word at its end.
 // Every other kadr must have an even number of payload words: a file is made
-//   of whole 4-byte units.  A payload unit whose first word is a type word
-//   (0x8001..0x82FF) is written as given; a reader takes it as a new kadr.
-// `BYTES N N ...` writes bytes 0..255 verbatim, with no framing at all.
+//   of whole 4-byte units.  A kadr that a reader would frame differently is
+//   refused at its line and column: a payload unit whose first word is a
+//   type word (0x8001..0x82FF, as a coordinate -32767..-32001, or a string
+//   byte 0x80..0x82 on the second byte of a unit), or a type word outside
+//   that range for any kadr but the first of the file.
+// `BYTES N N ...` writes bytes 0..255 verbatim, with no framing at all (the
+//   way to write a broken file on purpose).
 //
 // The disassembler frames a file as the reader does and prints one line per
 // kadr: known kadrs by name with `t=`/`w=` (COLOR `t=`/`c=`, FLSH
@@ -57,10 +61,13 @@
 
 namespace mox {
 
-// A fault in plot text; what() reads "line N: <message>".
+// A fault in plot text; what() reads "line N: <message>", or "line N,
+// column C: <message>" where the fault is one word of the line.
 struct PlotTextError : std::runtime_error {
   PlotTextError(int line, const std::string& message);
-  int line;  // 1-based line of the text
+  PlotTextError(int line, int column, const std::string& message);
+  int line;        // 1-based line of the text
+  int column = 0;  // 1-based byte of the line where the word is written; 0: the line
 };
 
 // The bytes of a plot file written in the text form above.

@@ -132,6 +132,55 @@ TEST(PlotTextAssemble, BadTextIsRefusedAtItsLine) {
   }
 }
 
+// A reader frames a kadr anew at every unit whose first word lies in
+// 0x8001..0x82FF: such a word in a payload, a string byte 0x80..0x82 on the
+// second byte of a unit (the letters A, B, V of code page 866), or a kadr
+// after the first whose type word lies outside that range would not read
+// back as written.  Each is refused where it is written.
+TEST(PlotTextAssemble, WordsThatWouldFrameDifferentlyAreRefusedAtTheirColumn) {
+  const struct {
+    const char* text;
+    int line, column;
+    const char* message;
+  } cases[] = {
+      {"LINE 0,0 -32100,5", 1, 10, "word -32100 = 0x829C begins a 4-byte unit"},
+      {"LINE 0,0 0x8001,5", 1, 10, "word -32767 = 0x8001"},
+      {"COLOR c=1\nLINE 0,0 -32001,5", 2, 10, "word -32001 = 0x82FF"},
+      {"CIRC 0 0 -32500 0 0 360", 1, 10, "word -32500 = 0x810C"},
+      {"RECT 1 2 3 4 -32767 0 0 0", 1, 14, "0x8001"},
+      {"WINDOW 0 0 10 10 0 1 0 0 layer:A\x82:1:1", 1, 26, "0x8241"},  // a raw byte
+      // "PANEL" and "ABV OK" in code page 866: A (0x80) and B (0x81) stand
+      // second in a unit.
+      {"TEXT 0,0 0x1E00 0x2200 \"\\x8F\\x80\\x8D\\x85\\x8B\\x9C\"", 1, 29,
+       "string byte 0x80 falls on the second byte of a 4-byte unit"},
+      {"TEXT 0,0 0x1E00 0x2200 \"\\x80\\x81\\x82 OK\"", 1, 29, "string byte 0x81"},
+      {"TEXT 0,0 0x1E00 0x2200 \"abcde\\x82\"", 1, 30, "0x8265"},
+      {"COLOR c=1\n0x0000 1 2", 2, 1, "type word 0 = 0x0000 does not begin a kadr"},
+      {"COLOR c=1\n0x8300", 2, 1, "0x8300 does not begin a kadr"},
+  };
+  for (const auto& c : cases) {
+    try {
+      assemble_plot(c.text);
+      ADD_FAILURE() << "no error for: " << c.text;
+    } catch (const PlotTextError& e) {
+      EXPECT_EQ(e.line, c.line) << c.text;
+      EXPECT_EQ(e.column, c.column) << c.text << "\n  gave: " << e.what();
+      const std::string where =
+          "line " + std::to_string(c.line) + ", column " + std::to_string(c.column) + ": ";
+      EXPECT_EQ(std::string(e.what()).rfind(where, 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // What frames the same is taken: 0x8000 and 0x8300 in a payload, the
+  // letters where they make the low byte of a word or the second word of a
+  // unit, an unknown type word first in the file, and raw BYTES.
+  for (const char* fine :
+       {"LINE 0x8000,0 0x8300,1", "TEXT 0,0 0x1E00 0x2200 \"\\x80a\\x81\\x82\"",
+        "TEXT 0,0 0x1E00 0x2200 \"a\\x83b\\x7F\"", "0x0000 1 2\nCOLOR c=1",
+        "BYTES 0x01 0x80 0 0", "TEXT 0,0 0x1E00 0x2200 \"\"\nLINE 0,0 0,0"})
+    EXPECT_NO_THROW(assemble_plot(fine)) << fine;
+}
+
 // --- disassembly ---------------------------------------------------------------
 
 // The input bytes are spelled with raw type and attribute words, so that the
@@ -164,7 +213,7 @@ TEST(PlotTextDisassemble, KadrsPrintInTheirOwnTerms) {
       {"0x0000 5 6\n0x80A8 1 2 3 4", "0x0000 attr=0x0000 5 6\nLINE t=0 w=0 1,2 3,4\n"},
       // Framing: 0x8000 and 0x8300 are payload, 0x8001 and 0x82FF begin kadrs.
       {"0x80A8 1 2 0x8000 0 0x8300 0", "LINE t=0 w=0 1,2 -32768,0 -32000,0\n"},
-      {"0x80A8 1 2 0x8001 0 0x82FF 0",
+      {"0x80A8 1 2\nBYTES 0x01 0x80 0 0 0xFF 0x82 0 0",
        "LINE t=0 w=0 1,2\n0x8001 attr=0x0000\n0x82FF attr=0x0000\n"},
       {"0x80A8 1 2 3 4\nBYTES 1 2 3", "LINE t=0 w=0 1,2 3,4\nBYTES 0x01 0x02 0x03\n"},
       {"BYTES 0x41 0 0 0 7", "0x0041 attr=0x0000\nBYTES 0x07\n"},

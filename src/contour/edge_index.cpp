@@ -1,0 +1,272 @@
+// edge_index.cpp - normalisation's crossing search through a grid over the
+// pieces of the outline's edges, and its pairing of equal nodes by a sort.
+#include "contour/edge_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "contour/contour_store.h"
+#include "contour/intersect.h"
+
+namespace mox {
+
+namespace {
+
+constexpr int32_t kNone = -1;
+
+// A node's key: the edge of the list it lies on (the edge from node e to
+// node e + 1 of the list as it came), then |dx| + |dy| from node e, at most
+// 2 * 65535.
+constexpr int kDistanceBits = 17;
+uint64_t edge_of(uint64_t key) { return key >> kDistanceBits; }
+
+// A piece whose box meets more cells than this is kept in one list that
+// every query reads, rather than in each of its cells: a few long edges
+// across a grid laid out for many short ones.
+constexpr int64_t kMostCellsPerPiece = 1024;
+
+// The grid is laid out again, finer, when the nodes have doubled since and
+// there are this many more.
+constexpr size_t kRelayoutNodes = 4096;
+
+struct Box {
+  int16_t x_lo, x_hi, y_lo, y_hi;
+};
+Box box_of(const OutlineNode& a, const OutlineNode& b) {
+  return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+}
+// Boxes that only touch are not apart: a crossing may lie on their edge.
+bool apart(const Box& a, const Box& b) {
+  return a.x_hi < b.x_lo || b.x_hi < a.x_lo || a.y_hi < b.y_lo || b.y_hi < a.y_lo;
+}
+bool same_place(const OutlineNode& a, const OutlineNode& b) { return a.x == b.x && a.y == b.y; }
+
+class Search {
+ public:
+  Search(std::vector<OutlineNode>& nodes, size_t used, EdgeIndex& index)
+      : t_(nodes), used_(used), ix_(index) {}
+
+  size_t run() {
+    if (used_ < 4) return used_;  // no edge has another two nodes along
+    // The stamps of queries run on from entry to entry, so the table of
+    // stamps is never cleared but when they wrap.
+    ix_.key.resize(std::max(ix_.key.size(), t_.size()));
+    ix_.seen.resize(std::max(ix_.seen.size(), t_.size()), 0);
+    int16_t x_lo = t_[0].x, x_hi = x_lo, y_lo = t_[0].y, y_hi = y_lo;
+    for (size_t i = 0; i < used_; ++i) {
+      ix_.key[i] = static_cast<uint64_t>(i) << kDistanceBits;
+      x_lo = std::min(x_lo, t_[i].x);
+      x_hi = std::max(x_hi, t_[i].x);
+      y_lo = std::min(y_lo, t_[i].y);
+      y_hi = std::max(y_hi, t_[i].y);
+    }
+    ix_.x0 = x_lo;
+    ix_.y0 = y_lo;
+    width_ = int64_t{x_hi} - x_lo + 1;
+    height_ = int64_t{y_hi} - y_lo + 1;
+    lay_out(0);
+
+    // Every edge of the list in order, as it is when the search reaches it.
+    int32_t p = 0;
+    while (p != kNone && at(p).next != kNone) {
+      const int32_t a = p;
+      int32_t q = at(a).next;
+      if (used_ > 2 * ix_.built_for && used_ - ix_.built_for > kRelayoutNodes) lay_out(a);
+      if (!same_place(at(a), at(q))) q = split_edge(a, q);
+      p = q;
+    }
+    return used_;
+  }
+
+ private:
+  OutlineNode& at(int32_t i) { return t_[static_cast<size_t>(i)]; }
+
+  int32_t add(int16_t x, int16_t y, uint64_t edge) {
+    if (used_ == t_.size()) t_.resize(std::max<size_t>(64, 2 * t_.size()));
+    if (used_ >= ix_.key.size()) {
+      ix_.key.resize(t_.size());
+      ix_.seen.resize(t_.size(), 0);
+    }
+    t_[used_] = OutlineNode{x, y, kNone, kNone};
+    const OutlineNode& first = t_[static_cast<size_t>(edge)];
+    const auto distance = static_cast<uint64_t>(std::abs(int32_t{x} - first.x) +
+                                                std::abs(int32_t{y} - first.y));
+    ix_.key[used_] = edge << kDistanceBits | distance;
+    return static_cast<int32_t>(used_++);
+  }
+
+  // Cells of about one piece each, over the box of the whole list, holding
+  // the pieces after node `a` that lie on later edges than a's: the pieces
+  // of one edge run along it one after another, so none crosses another.
+  void lay_out(int32_t a) {
+    const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
+    const auto side = static_cast<int64_t>(
+        std::ceil(std::sqrt(static_cast<double>(width_) * static_cast<double>(height_) / pieces)));
+    ix_.cell_w = static_cast<int32_t>(std::clamp<int64_t>(side, 1, width_));
+    ix_.cell_h = static_cast<int32_t>(std::clamp<int64_t>(side, 1, height_));
+    ix_.columns = static_cast<int32_t>((width_ + ix_.cell_w - 1) / ix_.cell_w);
+    ix_.rows = static_cast<int32_t>((height_ + ix_.cell_h - 1) / ix_.cell_h);
+    ix_.cell_first.assign(static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows), kNone);
+    ix_.registrations.clear();
+    ix_.wide.clear();
+    ix_.built_for = used_;
+    const uint64_t edge = edge_of(ix_.key[static_cast<size_t>(a)]);
+    for (int32_t r = at(a).next; r != kNone && at(r).next != kNone; r = at(r).next) {
+      if (edge_of(ix_.key[static_cast<size_t>(r)]) > edge) enter(r);
+    }
+  }
+
+  int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) / ix_.cell_w; }
+  int32_t row(int16_t y) const { return (int32_t{y} - ix_.y0) / ix_.cell_h; }
+
+  // Registers the piece that begins at r in the cells its box meets.  A
+  // piece of no length crosses nothing and is left out.
+  void enter(int32_t r) {
+    const OutlineNode& from = at(r);
+    const OutlineNode& to = at(from.next);
+    if (same_place(from, to)) return;
+    const Box b = box_of(from, to);
+    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    if (int64_t{c1 - c0 + 1} * (r1 - r0 + 1) > kMostCellsPerPiece) {
+      ix_.wide.push_back(r);
+      return;
+    }
+    for (int32_t y = r0; y <= r1; ++y) {
+      for (int32_t x = c0; x <= c1; ++x) {
+        int32_t& first = ix_.cell_first[static_cast<size_t>(y) * ix_.columns + x];
+        ix_.registrations.push_back({r, first});
+        first = static_cast<int32_t>(ix_.registrations.size() - 1);
+      }
+    }
+  }
+
+  // Puts r among the candidates of the edge a-q of box `b` when it comes
+  // after q in the list and its piece's box meets b.
+  void consider(int32_t r, uint64_t after, const Box& b) {
+    uint32_t& seen = ix_.seen[static_cast<size_t>(r)];
+    if (seen == ix_.query) return;
+    seen = ix_.query;
+    if (ix_.key[static_cast<size_t>(r)] <= after) return;
+    if (apart(b, box_of(at(r), at(at(r).next)))) return;
+    ix_.candidates.push_back(r);
+  }
+
+  // The pieces that the edge a-q is tested against, in list order.  Pieces
+  // of keys up to a's are never asked for again (the search goes on along
+  // the list) and leave the cells.
+  void gather(int32_t a, int32_t q) {
+    if (++ix_.query == 0) {
+      std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
+      ix_.query = 1;
+    }
+    ix_.candidates.clear();
+    const Box b = box_of(at(a), at(q));
+    const uint64_t passed = ix_.key[static_cast<size_t>(a)];
+    const uint64_t after = ix_.key[static_cast<size_t>(q)];
+    for (size_t i = 0; i < ix_.wide.size();) {
+      const int32_t r = ix_.wide[i];
+      if (ix_.key[static_cast<size_t>(r)] <= passed) {
+        ix_.wide[i] = ix_.wide.back();
+        ix_.wide.pop_back();
+        continue;
+      }
+      consider(r, after, b);
+      ++i;
+    }
+    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    for (int32_t y = r0; y <= r1; ++y) {
+      for (int32_t x = c0; x <= c1; ++x) {
+        int32_t* link = &ix_.cell_first[static_cast<size_t>(y) * ix_.columns + x];
+        while (*link != kNone) {
+          EdgeIndex::Registration& g = ix_.registrations[static_cast<size_t>(*link)];
+          if (ix_.key[static_cast<size_t>(g.node)] <= passed) {
+            *link = g.next;
+            continue;
+          }
+          consider(g.node, after, b);
+          link = &g.next;
+        }
+      }
+    }
+    // Ties stand at one place of one edge, where at most one piece has a
+    // length; node order makes the order repeatable.
+    std::sort(ix_.candidates.begin(), ix_.candidates.end(), [this](int32_t u, int32_t v) {
+      const uint64_t ku = ix_.key[static_cast<size_t>(u)], kv = ix_.key[static_cast<size_t>(v)];
+      return ku != kv ? ku < kv : u < v;
+    });
+  }
+
+  // Tests the edge a-q against every later piece it may cross, in list
+  // order; at a crossing both are split by a pair of twin nodes and the
+  // search goes on with the shortened edge a-N1.  Returns the node the edge
+  // now ends at.
+  int32_t split_edge(int32_t a, int32_t q) {
+    gather(a, q);
+    const uint64_t own_edge = edge_of(ix_.key[static_cast<size_t>(a)]);
+    for (const int32_t r : ix_.candidates) {
+      const int32_t s = at(r).next;
+      if (same_place(at(a), at(r)) || same_place(at(a), at(s)) || same_place(at(q), at(r)) ||
+          same_place(at(q), at(s))) {
+        continue;  // the edges share an end
+      }
+      if (apart(box_of(at(a), at(q)), box_of(at(r), at(s)))) continue;
+      int16_t jx = 0, jy = 0;
+      if (!intersect_segments(at(a).x, at(q).x, at(a).y, at(q).y, at(r).x, at(s).x, at(r).y,
+                              at(s).y, jx, jy)) {
+        continue;
+      }
+      const int32_t n1 = add(jx, jy, own_edge);
+      const int32_t n2 = add(jx, jy, edge_of(ix_.key[static_cast<size_t>(r)]));
+      at(a).next = n1;
+      at(n1).next = q;
+      at(n1).twin = n2;
+      at(r).next = n2;
+      at(n2).next = s;
+      at(n2).twin = n1;
+      enter(n2);
+      q = n1;
+    }
+    return q;
+  }
+
+  std::vector<OutlineNode>& t_;
+  size_t used_;
+  EdgeIndex& ix_;
+  int64_t width_ = 1, height_ = 1;
+};
+
+}  // namespace
+
+size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeIndex& index) {
+  return Search(nodes, used, index).run();
+}
+
+void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index) {
+  // Place in the high half (any order of places will do: only the nodes of
+  // one place are paired), list position in the low half.
+  index.places.clear();
+  index.order.clear();
+  for (int32_t p = first; p != kNone; p = nodes[static_cast<size_t>(p)].next) {
+    const OutlineNode& n = nodes[static_cast<size_t>(p)];
+    if (n.twin != kNone) continue;
+    const uint64_t place = static_cast<uint64_t>(static_cast<uint16_t>(n.x)) << 16 |
+                           static_cast<uint16_t>(n.y);
+    index.places.push_back(place << 32 | index.order.size());
+    index.order.push_back(p);
+  }
+  std::sort(index.places.begin(), index.places.end());
+  for (size_t i = 0; i + 1 < index.places.size();) {
+    if (index.places[i] >> 32 != index.places[i + 1] >> 32) {
+      ++i;
+      continue;
+    }
+    const int32_t u = index.order[static_cast<size_t>(index.places[i] & 0xFFFFFFFFu)];
+    const int32_t v = index.order[static_cast<size_t>(index.places[i + 1] & 0xFFFFFFFFu)];
+    nodes[static_cast<size_t>(u)].twin = v;
+    nodes[static_cast<size_t>(v)].twin = u;
+    i += 2;
+  }
+}
+
+}  // namespace mox

@@ -1,0 +1,60 @@
+// edge_index.h - the crossing search and the pairing of equal nodes of
+// outline normalisation, through a grid over the edges and a sort by place.
+//
+// The walk of normalisation depends on the order of the nodes, so both give
+// exactly the node table of the search that tests every edge against every
+// edge two nodes or more further along, and of the pairing that pairs each
+// untwinned node with the next untwinned node at its place: the same
+// crossing nodes, handed out in the same order, linked the same way.
+//
+// Why the grid can give that order.  A crossing lies within the boxes of
+// both edges, so the nodes that split one edge of the outline run along it
+// in x and in y alike, and every piece of an edge lies within the edge's
+// box.  A node's key (its edge, then its distance from the edge's first
+// point) therefore grows along the list, and the pieces that come after a
+// node in the list are those of a larger key (or at its very place, which
+// share an end with it).  For each edge of the list the search takes the
+// pieces whose cells its box meets, keeps those after it whose boxes meet
+// its box, and tests them in the order of their keys.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace mox {
+
+struct OutlineNode;
+
+// Scratch of the crossing search and the pairing; it keeps its room from
+// entry to entry, so neither allocates once it has grown.
+struct EdgeIndex {
+  struct Registration {
+    int32_t node;  // the node that begins a piece in the cell
+    int32_t next;  // the next registration of the cell, -1 for none
+  };
+  std::vector<uint64_t> key;           // per node: edge << 17 | distance along it
+  std::vector<uint32_t> seen;          // per node: the last query that met it
+  std::vector<int32_t> cell_first;     // per cell: its first registration
+  std::vector<Registration> registrations;
+  std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
+  std::vector<int32_t> candidates;     // pieces of one query, in key order
+  std::vector<uint64_t> places;        // the pairing: untwinned nodes by place
+  std::vector<int32_t> order;          // the pairing: nodes in list order
+  int32_t x0 = 0, y0 = 0, cell_w = 1, cell_h = 1, columns = 0, rows = 0;
+  uint32_t query = 0;
+  size_t built_for = 0;                // nodes when the grid was last laid out
+};
+
+// Splits the list of the first `used` nodes (node 0, then node i + 1 after
+// node i) at every crossing of two of its edges, by a pair of twin nodes
+// handed out after the used ones, exactly as the pairwise search does; the
+// table grows as needed.  Returns the number of nodes used then.
+size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeIndex& index);
+
+// Pairs the nodes of the list from `first` on that have no twin yet: at
+// each place, the first with the second in list order, the third with the
+// fourth, and so on.
+void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index);
+
+}  // namespace mox
