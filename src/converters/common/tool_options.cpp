@@ -109,4 +109,18 @@ OptionTaken take_aperture_option(const std::vector<std::string>& words, size_t& 
   return OptionTaken::Taken;
 }
 
+std::string colour_list(const std::bitset<256>& colours) {
+  std::string list;
+  for (size_t c = 0; c < colours.size(); ++c) {
+    if (!colours[c]) continue;
+    size_t last = c;
+    while (last + 1 < colours.size() && colours[last + 1]) ++last;
+    if (!list.empty()) list += ',';
+    list += std::to_string(c);
+    if (last > c) list += '-' + std::to_string(last);
+    c = last;
+  }
+  return list;
+}
+
 }  // namespace mox

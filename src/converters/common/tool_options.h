@@ -27,6 +27,9 @@ bool parse_bounded(std::string_view text, int64_t low, int64_t high, int64_t& va
 // "1,3" or "1-4,7": colour numbers 0..255, ranges inclusive.
 bool parse_colour_list(std::string_view list, std::bitset<256>& colours);
 
+// "1-3,7": the colours of a set, in the form --colours takes.
+std::string colour_list(const std::bitset<256>& colours);
+
 // A tool's own option at words[i]: Taken (i may move onto its value),
 // NotMine, or Faulty with a one-line reason in `error`.
 enum class OptionTaken { Taken, NotMine, Faulty };

@@ -78,19 +78,33 @@ class SvgJob : public ConversionJob {
 
 }  // namespace
 
+bool choose_svg_drawing(SvgOptions& options, std::string& error) {
+  options.copper = !options.strokes_asked && !options.framing_asked;
+  if (!options.copper && !options.copper_asked.empty()) {
+    error = options.copper_asked + " belongs to the painted copper, not to the strokes (" +
+            (options.strokes_asked ? "--strokes, --outlines" : "--width, --window") + ")";
+    return false;
+  }
+  return true;
+}
+
 std::string svg_usage() {
   return converter_usage(
       "plt2svg", kSvgNaming, "  Draws plot files as SVG pictures.\n",
       "  --colours LIST            draw only these colours, e.g. 1,3 or 1-4,7\n"
-      "  --window X0,Y0,X1,Y1      draw only this part of the plot (plot units)\n"
-      "  --width N                 width of the picture in pixels (default 1024)\n"
-      "  --copper                  draw the painted copper, as plt2gbr and plt2dxf\n"
-      "                            write it, at its physical size (a 1:1 print is to\n"
-      "                            scale); the options below draw the copper too:\n"
+      "  By default the painted copper, as plt2gbr and plt2dxf write it, at its\n"
+      "  physical size (a 1:1 print is to scale):\n"
       "  --background light|dark   paper white or the picture's dark (default dark)\n"
       "  --apertures FILE          the aperture table that FLSH kadrs name\n"
       "  --grid LENGTH             a plot unit at scale 1 (default 25um)\n"
-      "  --chord-tolerance LENGTH  arcs as chords within this (default 1um)\n");
+      "  --chord-tolerance LENGTH  arcs as chords within this (default 1um)\n"
+      "  --copper                  the same as the default\n"
+      "  Or the strokes of the plot, each kadr as its pen draws it:\n"
+      "  --strokes                 draw the strokes, not the painted copper\n"
+      "  --outlines                the same, for outline plots (mox10 -J)\n"
+      "  --width N                 width of the picture in pixels (default 1024)\n"
+      "  --window X0,Y0,X1,Y1      draw only this part of the plot (plot units)\n"
+      "  (--width and --window draw the strokes too)\n");
 }
 
 OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
@@ -120,6 +134,7 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
       return OptionTaken::Faulty;
     }
     options.width_px = static_cast<int32_t>(width);
+    options.framing_asked = true;
     return OptionTaken::Taken;
   }
   if (is_option(word, "--window")) {
@@ -132,14 +147,16 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
       return OptionTaken::Faulty;
     }
     options.view_set = true;
+    options.framing_asked = true;
     return OptionTaken::Taken;
   }
-  if (word == "--copper") {
-    options.copper = true;
+  if (word == "--copper") return OptionTaken::Taken;
+  if (word == "--strokes" || word == "--outlines") {
+    options.strokes_asked = true;
     return OptionTaken::Taken;
   }
   if (is_option(word, "--background")) {
-    options.copper = true;
+    if (options.copper_asked.empty()) options.copper_asked = "--background";
     if (!option_value(words, i, "--background", value) || (value != "light" && value != "dark")) {
       error = "--background takes light or dark";
       return OptionTaken::Faulty;
@@ -148,7 +165,7 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
     return OptionTaken::Taken;
   }
   if (is_option(word, "--apertures")) {
-    options.copper = true;
+    if (options.copper_asked.empty()) options.copper_asked = "--apertures";
     if (!option_value(words, i, "--apertures", value)) {
       error = "--apertures needs a file name";
       return OptionTaken::Faulty;
@@ -157,7 +174,7 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
     return OptionTaken::Taken;
   }
   if (is_option(word, "--chord-tolerance")) {
-    options.copper = true;
+    if (options.copper_asked.empty()) options.copper_asked = "--chord-tolerance";
     if (!option_value(words, i, "--chord-tolerance", value) ||
         !parse_grid(value, options.copper_options.chord_tolerance_nm, error)) {
       error = "bad --chord-tolerance (a length such as 1um)";
@@ -165,7 +182,7 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
     }
     return OptionTaken::Taken;
   }
-  if (is_option(word, "--grid")) options.copper = true;
+  if (is_option(word, "--grid") && options.copper_asked.empty()) options.copper_asked = "--grid";
   return take_grid_option(words, i, options.copper_options.grid_nm, error);
 }
 
@@ -173,6 +190,7 @@ ConverterTool svg_tool(SvgOptions& options) {
   ConverterTool tool = converter_tool<SvgJob>("plt2svg", kSvgNaming, svg_usage(), kSvgVersion,
                                              options, parse_svg_option);
   tool.prepare = [&options](RunFiles& files, std::string& error) {
+    if (!choose_svg_drawing(options, error)) return false;
     return prepare_aperture_table(options.apertures_file, options.copper_options.apertures, files,
                                   error);
   };

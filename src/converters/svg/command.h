@@ -18,6 +18,10 @@ extern const char* const kSvgVersion;
 OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
                              SvgOptions& options, std::string& error);
 
+// Copper or strokes, from the options given; false (with the reason) where
+// an option of the copper meets one that draws the strokes.
+bool choose_svg_drawing(SvgOptions& options, std::string& error);
+
 // plt2svg, drawing with `options` (filled in by its command line).
 ConverterTool svg_tool(SvgOptions& options);
 

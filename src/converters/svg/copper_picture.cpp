@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "converters/common/palette.h"
+#include "converters/common/skipped_kadrs.h"
+#include "converters/common/tool_options.h"
 #include "converters/copper/copper_plot.h"
 #include "converters/copper/table_apertures.h"
 #include "plot/kadr_reader.h"
+#include "plot/kadr_rule.h"
 #include "plot/kadr_types.h"
 
 namespace mox {
@@ -77,11 +80,28 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
   uint64_t kadrs = 0, known = 0;
   bool scale_changed = false;
   const Aperture* fallback = options.default_aperture ? &*options.default_aperture : nullptr;
+  SkippedKadrs unknown, broken, too_long;
+  std::bitset<256> plot_colours;
   while (reader.next(frame)) {
     ++kadrs;
-    if (frame.too_long()) continue;
+    if (frame.too_long()) {
+      const uint16_t type = reader.header_word(frame, 0);
+      too_long.note(type, frame.position);
+      if (!kadr_name(type).empty()) ++known;
+      continue;
+    }
     KadrView k = reader.view(frame);
     if (!kadr_name(k.type()).empty()) ++known;
+    // Counted as the picture of the strokes counts them, for the same warnings.
+    const KadrRule* rule = find_kadr_rule(k.type());
+    if (k.type() == kadr::WINDOW) {
+    } else if (!rule) {
+      unknown.note(k.type(), frame.position);
+    } else if (!fits_rule(*rule, k.payload_length())) {
+      broken.note(k.type(), frame.position);
+    } else if (k.type() != kadr::COLOR && k.type() != kadr::EOPOLY) {
+      plot_colours.set(colour);
+    }
     if (k.type() == kadr::WINDOW) {
       if (k.payload_length() >= 4 && !window.set) {
         window.add(k.word(0), k.word(1));
@@ -111,6 +131,19 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
     run.fault = "not a plot file (no kadr of a known type)";
     return run;
   }
+  if (unknown.count) run.warnings.push_back(skipped_line(unknown, "skipped", "of unknown type"));
+  if (broken.count)
+    run.warnings.push_back(
+        skipped_line(broken, "skipped", "of a wrong length for the type", ", as the processor does"));
+  if (too_long.count)
+    run.warnings.push_back(skipped_line(too_long, "skipped", "longer than 32767 words"));
+  if (const uint64_t trailing = input.length() % kUnitBytes)
+    run.warnings.push_back("the last " + std::to_string(trailing) +
+                           " bytes, less than a whole unit, ignored");
+  if (!options.colours.all() && (plot_colours & options.colours).none())
+    run.warnings.push_back("none of the colours chosen with --colours is in the plot" +
+                           (plot_colours.any() ? ", which draws in colours " + colour_list(plot_colours)
+                                               : std::string(", which draws nothing")));
   if (scale_changed)
     run.warnings.push_back("the scale word changes between WINDOW kadrs: the copper is drawn at "
                            "the first one's plot unit");

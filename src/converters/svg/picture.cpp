@@ -13,6 +13,7 @@
 #include "converters/common/palette.h"
 #include "converters/common/progress.h"
 #include "converters/common/tool_command.h"
+#include "converters/common/tool_options.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
 
@@ -35,21 +36,6 @@ std::string hairline_style(int64_t view_width, int32_t width_px) {
   return std::string("<style>") + fallback +
          "@supports (vector-effect:non-scaling-stroke){.hairline{stroke-width:1}"
          ".void-edge{stroke-width:2;stroke-dasharray:6 4}}</style>\n";
-}
-
-// "1-3,7": the colours of a set, in the form --colours takes.
-std::string colour_list(const std::bitset<256>& colours) {
-  std::string list;
-  for (size_t c = 0; c < colours.size(); ++c) {
-    if (!colours[c]) continue;
-    size_t last = c;
-    while (last + 1 < colours.size() && colours[last + 1]) ++last;
-    if (!list.empty()) list += ',';
-    list += std::to_string(c);
-    if (last > c) list += '-' + std::to_string(last);
-    c = last;
-  }
-  return list;
 }
 
 }  // namespace

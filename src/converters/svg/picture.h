@@ -40,8 +40,14 @@ struct SvgOptions {
   bool view_set = false;     // --window: only shapes that reach this part,
   int32_t view[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 in plot units, frame it
   Progress* progress = nullptr;       // told the position of each kadr
-  // --copper: the painted copper at its physical size, not the picture.
-  bool copper = false;
+  // The painted copper at its physical size (the default), or the picture
+  // of the plot's strokes (--strokes, --outlines, or --width / --window,
+  // which only that picture knows).
+  bool copper = true;
+  bool strokes_asked = false;  // --strokes or --outlines
+  bool framing_asked = false;  // --width or --window
+  std::string copper_asked;    // the first option only the copper knows
+
   SvgCopperOptions copper_options;
   std::string apertures_file;  // --apertures, for the copper's flashes
 };

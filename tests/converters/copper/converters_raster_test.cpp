@@ -1,6 +1,6 @@
 // converters_raster_test.cpp - the copper the fabrication converters write,
 // as their readers draw it, against the simple rule: gerbv's rendering of
-// plt2gbr's files and rsvg-convert's of plt2svg --copper, pixel by pixel
+// plt2gbr's files and rsvg-convert's of plt2svg, pixel by pixel
 // at one pixel a plot unit.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -121,7 +121,7 @@ TEST_P(ConverterRaster, RsvgDrawsWhatTheRuleSays) {
                                               board.width, board.height);
     const std::string c = std::to_string(colour);
     // 1016 dots an inch: the picture's millimetres make a dot one plot unit.
-    auto [status, out] = sh("'" + tool("plt2svg") + "' --copper --apertures table.txt --colours " +
+    auto [status, out] = sh("'" + tool("plt2svg") + "' --apertures table.txt --colours " +
                             c + " board.plt c.svg && rsvg-convert --dpi-x 1016 --dpi-y 1016 "
                             "-o c.png c.svg");
     ASSERT_EQ(status, 0) << c;

@@ -48,7 +48,7 @@ class SvgTool : public ::testing::Test {
 
 TEST_F(SvgTool, WritesThePictureBesideThePlotOrToStandardOutput) {
   dir.write_plot("board.plt", "WINDOW 0 0 100 100 0 1 0 0\nCOLOR c=1\nLINE w=2 0,0 50,50\n");
-  ToolRun r = run_tool(dir, "board.plt");
+  ToolRun r = run_tool(dir, "--strokes board.plt");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   ASSERT_TRUE(dir.exists("board.svg"));
@@ -94,6 +94,41 @@ TEST_F(SvgTool, WarningsGoToTheErrorStreamAndThePictureIsStillMade) {
   EXPECT_NE(r.err.find("plt2svg: odd.plt: skipped 2 kadrs of unknown type"), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("the last 1 bytes"), std::string::npos) << r.err;
+}
+
+// The painted copper is the default (at the plot's physical size, 100 units
+// of 25um = 2.5 mm); --copper says the same; the strokes are one option away,
+// and an option of the copper beside one of the strokes is a usage error.
+TEST_F(SvgTool, DrawsThePaintedCopperUnlessAskedForTheStrokes) {
+  dir.write_plot("board.plt", "WINDOW 0 0 100 100 0 1 0 0\nCOLOR c=1\nLINE w=2 0,0 50,50\n");
+  ToolRun r = run_tool(dir, "board.plt copper.svg");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<uint8_t> bytes = dir.read("copper.svg");
+  const std::string svg(bytes.begin(), bytes.end());
+  EXPECT_NE(svg.find("width=\"2.5000mm\""), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("<polyline"), std::string::npos) << svg;
+  ASSERT_EQ(run_tool(dir, "--copper board.plt alias.svg").status, 0);
+  EXPECT_EQ(dir.read("alias.svg"), bytes);
+  for (const char* strokes : {"--strokes", "--outlines"}) {
+    ASSERT_EQ(run_tool(dir, std::string(strokes) + " board.plt -").status, 0);
+    EXPECT_NE(run_tool(dir, std::string(strokes) + " board.plt -").out.find("<polyline"),
+              std::string::npos)
+        << strokes;
+  }
+  const struct Case {
+    const char* args;
+    const char* says;
+  } clashes[] = {
+      {"--strokes --background light board.plt -", "--background belongs to the painted copper"},
+      {"--apertures t.txt --outlines board.plt -", "--apertures belongs to the painted copper"},
+      {"--width 300 --grid 10um board.plt -", "--grid belongs to the painted copper"},
+  };
+  for (const Case& c : clashes) {
+    r = run_tool(dir, c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.args;
+  }
 }
 
 // A pipe has no length: the plot is copied first (to TMPDIR, and removed
