@@ -445,7 +445,23 @@ void write_pieces(ContourStore& store, const CentreLine& line) {
 void outline_line(ContourStore& store, const CentreLine& line) {
   const size_t out_at = store.cursor;
   bool walked = false;
-  const bool turned_back = write_outline(store, line, walked);
+  store.met_crowded_place = false;
+  bool turned_back = write_outline(store, line, walked);
+  // Where the walk met a crowded place (an edge through a vertex of the
+  // outline, say) and its outline does not paint the band, the branches
+  // there are judged by where they first leave it; if that does not paint
+  // the band either, the first outline stands.
+  if (store.met_crowded_place &&
+      !(walked && paints_its_band(entry_at(std::as_const(store), out_at), line))) {
+    store.cursor = out_at;
+    store.judge_crowded_places = true;
+    turned_back = write_outline(store, line, walked);
+    store.judge_crowded_places = false;
+    if (!(walked && paints_its_band(entry_at(std::as_const(store), out_at), line))) {
+      store.cursor = out_at;
+      turned_back = write_outline(store, line, walked);
+    }
+  }
   const bool closed_track = line.n >= 2 && line.at(0) == line.at(line.n - 1);
   if (!turned_back && !closed_track && !folds(line)) return;
   if (walked && !spikes(line) && paints_its_band(entry_at(std::as_const(store), out_at), line))
