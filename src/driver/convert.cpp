@@ -1,11 +1,14 @@
 // convert.cpp - the dispatcher: read, check, transform, hand on.
 #include "driver/convert.h"
 
+#include <cstring>
+
 #include "kadrs/contour_flush.h"
 #include "kadrs/handlers.h"
 #include "kadrs/kadr_table.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
+#include "plot/mapped_kadrs.h"
 #include "plot/transform.h"
 #include "run/run.h"
 
@@ -20,9 +23,9 @@ void report_unknown_kadr(Run& run, const KadrView& k, const KadrFrame& f) {
 }
 
 // A kadr longer than the data model allows is skipped whole, and said so.
-void report_long_kadr(Run& run, const KadrReader& reader, const KadrFrame& f) {
+void report_long_kadr(Run& run, uint16_t type, uint16_t attr, const KadrFrame& f) {
   run.console.message("\n *** KADR TOO LONG (%x %x) ***: [pos %ld, len %llu] skipped\n",
-                      reader.header_word(f, 0), reader.header_word(f, 1),
+                      type, attr,
                       static_cast<long>(f.position),
                       static_cast<unsigned long long>(f.byte_length()));
 }
@@ -85,9 +88,110 @@ bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
   return true;
 }
 
+// passed_plainly for a copy of a mapped kadr: the copy, checked and mapped,
+// is written at once (it is not kept), and framed again first.
+bool copy_passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
+  const PlainPass kind = plain.of(k.type());
+  if (kind == PlainPass::Handler) return false;
+  const KadrRule& rule = *find_kadr_type(k.type())->rule;
+  const bool kept = is_point_rule(rule) ? check_point_kadr(run.frame, rule, k)
+                                        : check_kadr(run.frame, rule, k);
+  if (kept) {
+    if (kind == PlainPass::TurnedFlash) k.set_attr(map_flash_attr(run.frame, k.attr()));
+    if (kind == PlainPass::Colour) run.current_colour = k.w();
+    run.writer.write_kadr(k, false);
+  }
+  return true;
+}
+
+// A kadr of a mapped plot copied out, for the checks and handlers that
+// change kadrs in place: the mapping itself is never written.
+KadrView copy_out(KadrBuffer& copy, const uint8_t* kadr, int32_t n) {
+  const size_t bytes = 2 * static_cast<size_t>(n) + 4;
+  copy.reserve(bytes);
+  std::memcpy(copy.data(), kadr, bytes);
+  return KadrView(copy, 0, n);
+}
+
+// Of a mapped plot, the bytes the pass holds at a time: the pages behind
+// are let go, so memory stays small whatever the plot's size.
+constexpr size_t kMappedStretch = size_t{1} << 22;
+
+// The main pass over a plot mapped in memory.  A kadr that passes unchanged
+// (a plain pass without -M, -R or -V) is checked where it lies and written
+// from the mapping, joined to the kadrs before it; every other kadr is
+// copied out first and goes the way of a kadr read.
+MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
+  MappedKadrs kadrs(plot, static_cast<uint64_t>(input.mapped_length()));
+  const PlainTable plain(run);
+  KadrBuffer copy;
+  KadrFrame frame;
+  bool found_plot = false;
+  size_t released = 0;
+  while (kadrs.next(frame)) {
+    if (frame.at - released >= kMappedStretch) {
+      run.writer.settle();  // what was passed through lies in the pages let go
+      input.release_mapped(static_cast<int64_t>(released),
+                           static_cast<int64_t>(frame.at - released));
+      released = frame.at;
+    }
+    const uint8_t* kadr = plot + frame.at;
+    const uint16_t type = load_u16(kadr);
+    if (frame.too_long()) {
+      found_plot = found_plot || find_kadr_type(type) != nullptr;
+      report_long_kadr(run, type, load_u16(kadr + 2), frame);
+      continue;
+    }
+    const auto n = static_cast<int32_t>(frame.payload_words);
+    const PlainPass kind = plain.of(type);
+    if (kind != PlainPass::Handler && !run.frame.moves_points()) {
+      // Nothing is changed: a kadr as read frames the same when written.
+      const KadrRule& rule = *find_kadr_type(type)->rule;
+      const bool kept = is_point_rule(rule) ? points_inside(run.frame, rule, kadr, n)
+                                            : check_kadr(run.frame, rule, copy_out(copy, kadr, n));
+      if (kept) {
+        if (kind == PlainPass::Colour) run.current_colour = kadr[3];
+        run.writer.pass_through(kadr, frame.byte_length(), false);
+      }
+      found_plot = true;
+      continue;
+    }
+    const KadrView k = copy_out(copy, kadr, n);
+    if (copy_passed_plainly(run, plain, k)) {
+      found_plot = true;
+      continue;
+    }
+    begin_kadr(run);
+    found_plot = handle_kadr(run, k, frame) || found_plot;
+  }
+  run.writer.settle();
+  return MainPassResult{found_plot, input.mapped_length() > 0};
+}
+
+// The end of the main pass, whichever way the kadrs came.
+void finish_pass(Run& run) {
+  flush_contours(run);
+  if (run.dxb_form())
+    run.dxb.end();
+  else
+    run.writer.flush();
+  if (const uint64_t dropped = run.writer.dropped())
+    run.console.message(
+        " *** Warning: %ld kadrs dropped: coordinates beyond the plot file's range ***\n",
+        static_cast<long>(dropped));
+}
+
 }  // namespace
 
 MainPassResult convert_kadrs(Run& run, InputFile& input) {
+  const uint8_t* plot = input.map();
+  if (!plot) return convert_kadrs_by_reading(run, input);
+  const MainPassResult found = convert_mapped(run, plot, input);
+  finish_pass(run);
+  return found;
+}
+
+MainPassResult convert_kadrs_by_reading(Run& run, InputFile& input) {
   KadrReader reader;
   reader.restart(input);
   const PlainTable plain(run);
@@ -101,7 +205,7 @@ MainPassResult convert_kadrs(Run& run, InputFile& input) {
     }
     if (frame.too_long()) {
       found_plot = found_plot || find_kadr_type(reader.header_word(frame, 0)) != nullptr;
-      report_long_kadr(run, reader, frame);
+      report_long_kadr(run, reader.header_word(frame, 0), reader.header_word(frame, 1), frame);
       continue;
     }
     const KadrView k = reader.view(frame);
@@ -113,15 +217,7 @@ MainPassResult convert_kadrs(Run& run, InputFile& input) {
     found_plot = handle_kadr(run, k, frame) || found_plot;
   }
   run.writer.settle();
-  flush_contours(run);
-  if (run.dxb_form())
-    run.dxb.end();
-  else
-    run.writer.flush();
-  if (const uint64_t dropped = run.writer.dropped())
-    run.console.message(
-        " *** Warning: %ld kadrs dropped: coordinates beyond the plot file's range ***\n",
-        static_cast<long>(dropped));
+  finish_pass(run);
   return MainPassResult{found_plot, reader.read_any_byte()};
 }
 
