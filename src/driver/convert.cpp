@@ -59,16 +59,29 @@ bool handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
   return true;
 }
 
-// The plain treatment of every type word, settled once for the pass.
+// The plain treatment of every type word, settled once for the pass, with
+// the rule of each type that needs no handler.
 struct PlainTable {
   explicit PlainTable(const Run& run) {
-    for (int i = 0; i < detail::kTypeRange; ++i)
-      kind[i] = plain_pass(run, static_cast<uint16_t>(kFirstHeaderWord + i));
+    for (int i = 0; i < detail::kTypeRange; ++i) {
+      const auto type = static_cast<uint16_t>(kFirstHeaderWord + i);
+      kind[i] = plain_pass(run, type);
+      if (kind[i] != PlainPass::Handler) {
+        rule[i] = find_kadr_type(type)->rule;
+        points[i] = is_point_rule(*rule[i]);
+      }
+    }
   }
   PlainPass of(uint16_t type) const {
     return is_header_word(type) ? kind[type - kFirstHeaderWord] : PlainPass::Handler;
   }
+  // Of a type that needs no handler only.
+  const KadrRule& rule_of(uint16_t type) const { return *rule[type - kFirstHeaderWord]; }
+  bool holds_points(uint16_t type) const { return points[type - kFirstHeaderWord]; }
+
   PlainPass kind[detail::kTypeRange];
+  const KadrRule* rule[detail::kTypeRange] = {};
+  bool points[detail::kTypeRange] = {};
 };
 
 // A kadr that needs no handler in a plain pass: checked, mapped, and
@@ -146,8 +159,8 @@ MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
     const PlainPass kind = plain.of(type);
     if (kind != PlainPass::Handler && !run.frame.moves_points()) {
       // Nothing is changed: a kadr as read frames the same when written.
-      const KadrRule& rule = *find_kadr_type(type)->rule;
-      const bool kept = is_point_rule(rule) ? points_inside(run.frame, rule, kadr, n)
+      const KadrRule& rule = plain.rule_of(type);
+      const bool kept = plain.holds_points(type) ? points_inside(run.frame, rule, kadr, n)
                                             : check_kadr(run.frame, rule, copy_out(copy, kadr, n));
       if (kept) {
         if (kind == PlainPass::Colour) run.current_colour = kadr[3];
