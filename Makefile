@@ -36,6 +36,7 @@ demo: all
 
 bench: all
 	./bench/run $(BUILD)
+	./bench/contours $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -3,6 +3,7 @@
 //   gen_plot OUT.plt MEGABYTES [flashes]
 //   gen_plot OUT.plt COUNT tracks
 //   gen_plot OUT.plt COUNT queue
+//   gen_plot OUT.plt COUNT ring
 //
 // One WINDOW kadr of 30000 units square, then batches of kadrs of every
 // drawing type between COLOR kadrs: flashes, tracks, polygons and voids,
@@ -18,8 +19,14 @@
 // over the whole window, so that the pen-travel sort holds them all in one
 // queue.  With "wrap", the same kadrs clustered within 1000 units round the
 // wrap of the 16-bit range on both axes (in a window of the whole range);
-// with "centre", that cluster round the origin instead.
+// with "centre", that cluster round the origin instead.  With "ring", one
+// closed track of width 20 and COUNT points (the last one the first again)
+// round the middle of the window, its corners zigzagging in and out by 200
+// units, written as LINE kadrs of 101 points each beginning where the one
+// before ended, as mox10 writes a long line: merging joins them into the
+// one closed line again.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +140,28 @@ void write_small_kadr(PlotFile& plot, Walk& walk, uint64_t i) {
     plot.kadr(mox::kadr::LINE, 0x1400, {x, y, x2, y2});
 }
 
+// The closed zigzag ring of `count` points, in kadrs of 101 points.
+void write_ring(PlotFile& plot, uint64_t count) {
+  if (count < 4) count = 4;
+  std::vector<int16_t> ring;
+  const double kPi = 3.14159265358979323846;
+  for (uint64_t i = 0; i + 1 < count; ++i) {
+    const double angle = 2 * kPi * static_cast<double>(i) / static_cast<double>(count - 1);
+    const double radius = i % 2 == 0 ? 11000 : 11200;
+    ring.push_back(static_cast<int16_t>(std::lround(15000 + radius * std::cos(angle))));
+    ring.push_back(static_cast<int16_t>(std::lround(15000 + radius * std::sin(angle))));
+  }
+  ring.push_back(ring[0]);
+  ring.push_back(ring[1]);
+  const size_t points = ring.size() / 2;
+  for (size_t first = 0; first + 1 < points; first += 100) {
+    const size_t last = std::min(first + 100, points - 1);
+    plot.kadr(mox::kadr::LINE, 20 << 8,
+              std::vector<int16_t>(ring.begin() + static_cast<std::ptrdiff_t>(2 * first),
+                                   ring.begin() + static_cast<std::ptrdiff_t>(2 * last + 2)));
+  }
+}
+
 // One small kadr of a cluster of 1000 units square whose low corner is
 // (low_x, low_y), its coordinates wrapped round the 16-bit range.  An x
 // word begins a unit, so it must never read as a type word: x runs up to
@@ -158,10 +187,11 @@ int main(int argc, char** argv) {
   const bool queue = argc == 4 && std::string(argv[3]) == "queue";
   const bool wrap = argc == 4 && std::string(argv[3]) == "wrap";
   const bool centre = argc == 4 && std::string(argv[3]) == "centre";
-  if (argc != 3 && !flashes_only && !tracks && !queue && !wrap && !centre) {
+  const bool ring = argc == 4 && std::string(argv[3]) == "ring";
+  if (argc != 3 && !flashes_only && !tracks && !queue && !wrap && !centre && !ring) {
     std::fprintf(stderr,
                  "usage: gen_plot OUT.plt MEGABYTES [flashes]"
-                 " | OUT.plt COUNT tracks|queue|wrap|centre\n");
+                 " | OUT.plt COUNT tracks|queue|wrap|centre|ring\n");
     return 1;
   }
   std::FILE* f = std::fopen(argv[1], "wb");
@@ -190,7 +220,11 @@ int main(int argc, char** argv) {
     plot.kadr(mox::kadr::COLOR, 1 << 8, {});
     for (uint64_t i = 0; i < target / 1000000u; ++i) write_small_kadr(plot, walk, i);
   }
-  const bool one_queue = tracks || queue || wrap || centre;
+  if (ring) {
+    plot.kadr(mox::kadr::COLOR, 1 << 8, {});
+    write_ring(plot, target / 1000000u);
+  }
+  const bool one_queue = tracks || queue || wrap || centre || ring;
   for (uint16_t batch = 0; !one_queue && plot.bytes() < target; ++batch) {
     const uint16_t colour = static_cast<uint16_t>(1 + batch % 6);
     if (flashes_only)

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/point.h"
+#include "contour/box_index.h"
 #include "contour/intersect.h"
 
 namespace mox {
@@ -185,38 +187,56 @@ bool closed_join(ContourStore& store, ConstEntry a, ConstEntry b) {
 // Marks a raised entry consumed by a join; its size stays |count|.
 void consume(Entry e) { e.consume(); }
 
+// The raised entries of a pass, in store order: where each begins and its
+// box, with the box index over them.  Kept from pass to pass.
+struct PassEntries {
+  std::vector<size_t> at;
+  std::vector<EntryBox> boxes;
+  BoxIndex index;
+};
+
+void list_raised_entries(const ContourStore& store, size_t end, PassEntries& pass) {
+  pass.at.clear();
+  pass.boxes.clear();
+  for (size_t at = 0; at < end;) {
+    const ConstEntry e = raised_entry_at(store, at);
+    pass.at.push_back(at);
+    pass.boxes.push_back({e.x_min(), e.x_max(), e.y_min(), e.y_max()});
+    at += e.words();
+  }
+  pass.index.build(pass.boxes);
+}
+
 // One pass over the raised entries; returns the number of joins made.  The
-// counters count on in 32 bits, past 32767.
-int32_t merge_pass(ContourStore& store, Console& console) {
+// counters count on in 32 bits, past 32767.  Each R meets the later entries
+// whose boxes meet its box, in store order, as a walk over every later
+// entry with the box test first would: the first of them that joins wins.
+int32_t merge_pass(ContourStore& store, Console& console, PassEntries& pass) {
   const size_t end = raise_entries(store);
+  list_raised_entries(store, end, pass);
   int32_t visited = 0;
   int32_t joins = 0;
-  for (size_t r = 0; r < end;) {
+  for (size_t k = 0; k < pass.at.size(); ++k) {
     ++visited;
+    const size_t r = pass.at[k];
     const ConstEntry entry_r = raised_entry_at(std::as_const(store), r);
-    const size_t r_words = entry_r.words();  // before a join negates its count
-    if (entry_r.count() < 0) {
-      r += r_words;
-      continue;
-    }
+    if (entry_r.count() < 0) continue;
     bool joined = false;
-    for (size_t s = r + r_words; s < end;) {
+    pass.index.for_each_later_overlap(static_cast<int32_t>(k), [&](int32_t j) {
+      const size_t s = pass.at[static_cast<size_t>(j)];
       const ConstEntry entry_s = raised_entry_at(std::as_const(store), s);
-      const size_t s_words = entry_s.words();
       if (entry_s.count() >= 0 && entry_s.width() == entry_r.width() &&
-          boxes_overlap(entry_s, entry_r) && join_entries(store, s, r)) {
+          join_entries(store, s, r)) {
         console.message("\b\b\b\b\b%5d", static_cast<int>(visited));
         ++joins;
         joined = true;
-        break;
       }
-      s += s_words;
-    }
+      return !joined;
+    });
     if (!joined) {
       copy_raised_entry(store, r);
       console.message(" \b");
     }
-    r += r_words;
   }
   return joins;
 }
@@ -241,7 +261,8 @@ bool join_entries(ContourStore& store, size_t s, size_t r) {
 }
 
 void merge_entries(ContourStore& store, Console& console) {
-  while (merge_pass(store, console) != 0) {
+  PassEntries pass;
+  while (merge_pass(store, console, pass) != 0) {
   }
 }
 

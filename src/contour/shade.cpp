@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "base/word16.h"
+#include "contour/box_index.h"
 #include "geometry/geometry.h"
 
 namespace mox {
@@ -55,32 +57,40 @@ bool hidden(ConstEntry e) { return e.count() < 0; }
 void hide(Entry e) { e.consume(); }
 
 // Step 1: each visible entry A against every later visible entry whose box
-// meets A's.  A found inside another is hidden and compared no further; an
-// entry found inside A is hidden and never compared as an A.  The console
-// counts the entries compared, without 16-bit wrap.
+// meets A's, in store order.  A found inside another is hidden and compared
+// no further; an entry found inside A is hidden and never compared as an A.
+// The console counts the entries compared, without 16-bit wrap.  The box
+// index hands each A exactly the later entries whose boxes meet its own,
+// in order, so the same pairs are tested in the same order as a walk over
+// every later entry would.
 void hide_nested(ContourStore& store, Console& console) {
+  std::vector<size_t> at;
+  std::vector<EntryBox> boxes;
+  for (size_t pos = 0; pos < store.cursor;) {
+    const ConstEntry e = entry_at(std::as_const(store), pos);
+    at.push_back(pos);
+    boxes.push_back({e.x_min(), e.x_max(), e.y_min(), e.y_max()});
+    pos += e.words();
+  }
+  BoxIndex index;
+  index.build(boxes);
   int32_t compared = 0;
-  for (size_t a = 0; a < store.cursor;) {
-    const Entry entry_a = entry_at(store, a);
-    const size_t a_words = entry_a.words();
-    if (!hidden(entry_a)) {
-      ++compared;
-      console.message("\b\b\b\b\b%5d", static_cast<int>(compared));
-      for (size_t b = a + a_words; b < store.cursor;) {
-        const Entry entry_b = entry_at(store, b);
-        const size_t b_words = entry_b.words();
-        if (!hidden(entry_b) && boxes_overlap(entry_a, entry_b)) {
-          const int r = nesting_test(entry_a, entry_b);
-          if (r < 0) {
-            hide(entry_a);
-            break;
-          }
-          if (r > 0) hide(entry_b);
-        }
-        b += b_words;
+  for (size_t k = 0; k < at.size(); ++k) {
+    const Entry entry_a = entry_at(store, at[k]);
+    if (hidden(entry_a)) continue;
+    ++compared;
+    console.message("\b\b\b\b\b%5d", static_cast<int>(compared));
+    index.for_each_later_overlap(static_cast<int32_t>(k), [&](int32_t j) {
+      const Entry entry_b = entry_at(store, at[static_cast<size_t>(j)]);
+      if (hidden(entry_b)) return true;
+      const int r = nesting_test(entry_a, entry_b);
+      if (r < 0) {
+        hide(entry_a);
+        return false;
       }
-    }
-    a += a_words;
+      if (r > 0) hide(entry_b);
+      return true;
+    });
   }
 }
 
