@@ -101,30 +101,34 @@ bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
   return true;
 }
 
-// passed_plainly for a copy of a mapped kadr: the copy, checked and mapped,
-// is written at once (it is not kept), and framed again first.
-bool copy_passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
-  const PlainPass kind = plain.of(k.type());
-  if (kind == PlainPass::Handler) return false;
-  const KadrRule& rule = *find_kadr_type(k.type())->rule;
-  const bool kept = is_point_rule(rule) ? check_point_kadr(run.frame, rule, k)
-                                        : check_kadr(run.frame, rule, k);
-  if (kept) {
-    if (kind == PlainPass::TurnedFlash) k.set_attr(map_flash_attr(run.frame, k.attr()));
-    if (kind == PlainPass::Colour) run.current_colour = k.w();
-    run.writer.write_kadr(k, false);
-  }
-  return true;
-}
+// Kadrs of a mapped plot copied out, one after another, for the checks and
+// handlers that change kadrs in place: the mapping itself is never written.
+// A copy passed through stays in place until the writer settles, so the
+// area never grows (a kadr of the largest size always fits behind a full
+// area) and starts again only once the writer has settled.
+class CopiedKadrs {
+ public:
+  CopiedKadrs() { area_.reserve(kAreaBytes + kLargestKadr); }
 
-// A kadr of a mapped plot copied out, for the checks and handlers that
-// change kadrs in place: the mapping itself is never written.
-KadrView copy_out(KadrBuffer& copy, const uint8_t* kadr, int32_t n) {
-  const size_t bytes = 2 * static_cast<size_t>(n) + 4;
-  copy.reserve(bytes);
-  std::memcpy(copy.data(), kadr, bytes);
-  return KadrView(copy, 0, n);
-}
+  KadrView copy(PlotWriter& writer, const uint8_t* kadr, int32_t n) {
+    const size_t bytes = 2 * static_cast<size_t>(n) + 4;
+    if (used_ > kAreaBytes) {
+      writer.settle();
+      used_ = 0;
+    }
+    std::memcpy(area_.data() + used_, kadr, bytes);
+    const KadrView k(area_, used_, n);
+    used_ += bytes;
+    return k;
+  }
+
+ private:
+  static constexpr size_t kAreaBytes = size_t{1} << 18;
+  static constexpr size_t kLargestKadr = 4 + 2 * static_cast<size_t>(kMaxPayloadWords);
+
+  KadrBuffer area_;
+  size_t used_ = 0;
+};
 
 // Of a mapped plot, the bytes the pass holds at a time: the pages behind
 // are let go, so memory stays small whatever the plot's size.
@@ -137,7 +141,7 @@ constexpr size_t kMappedStretch = size_t{1} << 22;
 MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
   MappedKadrs kadrs(plot, static_cast<uint64_t>(input.mapped_length()));
   const PlainTable plain(run);
-  KadrBuffer copy;
+  CopiedKadrs copies;
   KadrFrame frame;
   bool found_plot = false;
   size_t released = 0;
@@ -161,7 +165,7 @@ MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
       // Nothing is changed: a kadr as read frames the same when written.
       const KadrRule& rule = plain.rule_of(type);
       const bool kept = plain.holds_points(type) ? points_inside(run.frame, rule, kadr, n)
-                                            : check_kadr(run.frame, rule, copy_out(copy, kadr, n));
+                                            : check_kadr(run.frame, rule, copies.copy(run.writer, kadr, n));
       if (kept) {
         if (kind == PlainPass::Colour) run.current_colour = kadr[3];
         run.writer.pass_through(kadr, frame.byte_length(), false);
@@ -169,8 +173,8 @@ MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
       found_plot = true;
       continue;
     }
-    const KadrView k = copy_out(copy, kadr, n);
-    if (copy_passed_plainly(run, plain, k)) {
+    const KadrView k = copies.copy(run.writer, kadr, n);
+    if (passed_plainly(run, plain, k)) {
       found_plot = true;
       continue;
     }

@@ -367,12 +367,16 @@ TEST(WrittenPlot, MappedPlotPassesAsThePlotRead) {
   const std::vector<uint8_t> line = plot_bytes("LINE 0,0 1,1");
   odd.insert(odd.end(), line.begin(), line.end());
   for (int i = 0; i < 40000; ++i) odd.insert(odd.end(), {1, 0, 2, 0});
+  // More kadrs behind it than the copies of a pass hold at a time.
   const std::vector<uint8_t> tail = plot_bytes("COLOR c=7\nFLSH 5,5 6,5\nLINE 3,3 4,4");
-  odd.insert(odd.end(), tail.begin(), tail.end());
+  for (int i = 0; i < 30000; ++i) odd.insert(odd.end(), tail.begin(), tail.end());
   odd.insert(odd.end(), {7, 7, 7});
   plots.push_back(odd);
+  // The long plot under the passes that copy or keep its kadrs in place.
+  const std::vector<std::vector<std::string>> long_plot_sets = {
+      {}, {"-M", "-R"}, {"-V"}, {"-S3"}, {"-Q"}};
   for (size_t p = 0; p < plots.size(); ++p) {
-    for (const auto& options : kOptionSets) {
+    for (const auto& options : p + 1 < plots.size() ? kOptionSets : long_plot_sets) {
       std::string label = "plot " + std::to_string(p) + ":";
       for (const auto& o : options) label += " " + o;
       const MainPass mapped = run_main_pass(plots[p], options);
