@@ -87,7 +87,8 @@ struct PlainTable {
 // A kadr that needs no handler in a plain pass: checked, mapped, and
 // written where it lies, joined to the kadrs before it.  False when the
 // handler is needed after all.
-bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
+// Inline in both passes: it is the step of nearly every kadr.
+[[gnu::always_inline]] inline bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
   const PlainPass kind = plain.of(k.type());
   if (kind == PlainPass::Handler) return false;
   const KadrRule& rule = *find_kadr_type(k.type())->rule;
@@ -116,7 +117,13 @@ class CopiedKadrs {
       writer.settle();
       used_ = 0;
     }
-    std::memcpy(area_.data() + used_, kadr, bytes);
+    uint8_t* to = area_.data() + used_;
+    if (bytes <= kShortCopy) {
+      // Most kadrs are a few units long: moved a unit at a time, inline.
+      for (size_t i = 0; i < bytes; i += kUnitBytes) std::memcpy(to + i, kadr + i, kUnitBytes);
+    } else {
+      std::memcpy(to, kadr, bytes);
+    }
     const KadrView k(area_, used_, n);
     used_ += bytes;
     return k;
@@ -124,6 +131,7 @@ class CopiedKadrs {
 
  private:
   static constexpr size_t kAreaBytes = size_t{1} << 18;
+  static constexpr size_t kShortCopy = 32;
   static constexpr size_t kLargestKadr = 4 + 2 * static_cast<size_t>(kMaxPayloadWords);
 
   KadrBuffer area_;
@@ -201,7 +209,9 @@ void finish_pass(Run& run) {
 }  // namespace
 
 MainPassResult convert_kadrs(Run& run, InputFile& input) {
-  const uint8_t* plot = input.map();
+  // Under -M, -R or -V every drawing kadr changes: a copy of each costs
+  // more than the one copy of a block read, so such a pass reads.
+  const uint8_t* plot = run.frame.moves_points() ? nullptr : input.map();
   if (!plot) return convert_kadrs_by_reading(run, input);
   const MainPassResult found = convert_mapped(run, plot, input);
   finish_pass(run);
