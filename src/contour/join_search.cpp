@@ -44,6 +44,12 @@ void widen(Box& b, const Box& e) {
   b.y_hi = std::max(b.y_hi, e.y_hi);
 }
 
+// The sides of box b that (x, y) lies beyond, one bit each.
+uint32_t beyond(const Box& b, int16_t x, int16_t y) {
+  return static_cast<uint32_t>(x < b.x_lo) | static_cast<uint32_t>(x > b.x_hi) << 1 |
+         static_cast<uint32_t>(y < b.y_lo) << 2 | static_cast<uint32_t>(y > b.y_hi) << 3;
+}
+
 uint64_t place_of(int16_t x, int16_t y) {
   return static_cast<uint64_t>(static_cast<uint16_t>(x)) << 16 | static_cast<uint16_t>(y);
 }
@@ -194,12 +200,17 @@ std::optional<Joint> first_shared_vertex(PointRun a, PointRun b, JoinSearch& s) 
 std::optional<Joint> first_crossing(PointRun a, PointRun b, JoinSearch& s) {
   if (a.n < 2 || b.n < 2) return std::nullopt;
   const Box a_box = box_of(a, a.n);
-  // B's edges that may meet an edge of A, in order, and the box they span.
+  // B's edges that may meet an edge of A, in order, and the box they span:
+  // an edge lies apart from A's box when both its ends lie beyond one side.
   s.edges.clear();
   Box reach{};
+  uint32_t before = beyond(a_box, b.x[0], b.y[0]);
   for (int32_t j = 0; j + 1 < b.n; ++j) {
+    const uint32_t after = beyond(a_box, b.x[j + 1], b.y[j + 1]);
+    const bool outside = (before & after) != 0;
+    before = after;
+    if (outside) continue;
     const Box e = edge_box(b, j);
-    if (apart(a_box, e)) continue;
     if (s.edges.empty()) reach = e;
     widen(reach, e);
     s.edges.push_back(j);
