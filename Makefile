@@ -1,11 +1,14 @@
 # Front door: every command of the README is a target here.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX   ?= $(shell command -v clang++-14 || command -v clang++)
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 
-.PHONY: all test test-needs test-plain test-asan demo bench clean
+.PHONY: all test test-needs test-plain test-asan demo bench clean fuzz
 
 all: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,8 +41,18 @@ bench: all
 	./bench/run $(BUILD)
 	./bench/contours $(BUILD)
 
+# Each libFuzzer target for FUZZ_SECONDS, from the seed corpus of the
+# examples and the tests; a build of its own, with clang.
+fuzz: $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets pltasm
+	./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+$(FUZZ_BUILD)/Makefile:
+	@[ -n "$(FUZZ_CXX)" ] || { echo "make fuzz needs clang: apt-get install clang-14 libclang-rt-14-dev" >&2; exit 1; }
+	CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOX_FUZZ=ON
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 
 # Installs into $(DESTDIR)$(PREFIX)/bin and $(DESTDIR)$(PREFIX)/share/man/man1.
 .PHONY: install

@@ -3,7 +3,9 @@
 #include "contour/contour_store.h"
 
 #include <utility>
+#include <vector>
 
+#include "base/point.h"
 #include "base/word16.h"
 #include "contour/normalise.h"
 #include "contour/self_crossing.h"
@@ -32,6 +34,40 @@ void set_bounds(Entry e) {
   e.x[2] = *x_max;
   e.y[1] = *y_min;
   e.y[2] = *y_max;
+}
+
+bool place_order(Point a, Point b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); }
+
+// The distinct points of the entry, sorted.
+std::vector<Point> places_of(ConstEntry e) {
+  std::vector<Point> places;
+  places.reserve(static_cast<size_t>(e.points()));
+  for (int32_t i = 0; i < e.points(); ++i) places.push_back({e.xs()[i], e.ys()[i]});
+  std::sort(places.begin(), places.end(), place_order);
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  return places;
+}
+
+// Normalises a closed track's centre line as an outline is normalised, but
+// where the walk leaves out one of its points (a point repeated one after
+// another is paired with its twin, and the walk through the pair can go
+// straight back to where it started) the track is left as it was
+// committed, for outline forming to take whole.  False then, as when the
+// walk did not close.
+bool normalise_centre_line(ContourStore& store, size_t at) {
+  const std::vector<Point> before = places_of(entry_at(std::as_const(store), at));
+  Entry e = entry_at(store, at);
+  const std::vector<int16_t> xs(e.xs(), e.xs() + e.points()), ys(e.ys(), e.ys() + e.points());
+  if (!normalise_outline(store, at)) return false;
+  e = entry_at(store, at);
+  const std::vector<Point> after = places_of(e);
+  if (std::includes(after.begin(), after.end(), before.begin(), before.end(), place_order))
+    return true;
+  std::copy(xs.begin(), xs.end(), e.xs());
+  std::copy(ys.begin(), ys.end(), e.ys());
+  e.set_count(static_cast<int32_t>(xs.size()));
+  store.cursor = at + e.words();
+  return false;
 }
 
 }  // namespace
@@ -66,8 +102,9 @@ bool commit_entry(ContourStore& store, size_t at) {
   if (!e.closed()) return true;
   if (orientation_sum(e) < 0) reverse_entry(e);
   // A track whose centre line meets itself waits whole for outline forming.
-  if (e.width() != 0 && centre_line_meets_itself(e)) return true;
-  return normalise_outline(store, at);
+  if (e.width() == 0) return normalise_outline(store, at);
+  if (centre_line_meets_itself(e)) return true;
+  return normalise_centre_line(store, at);
 }
 
 size_t raise_entries(ContourStore& store) {

@@ -171,9 +171,11 @@ void collect_line(ContourStore& store, const uint8_t* coordinates, int32_t word_
 // points are written: sets its bounds, moves the cursor past it, and turns a
 // closed entry clockwise with y up (reversed when its orientation sum is
 // negative) and normalises it, which may move the cursor again.  A closed
-// track (non-zero width) whose centre line meets itself is not normalised:
-// outline forming takes it whole.  False when normalisation's walk ended
-// away from where it began and left the closed entry as it was committed.
+// track (non-zero width) whose centre line meets itself is not normalised,
+// nor one whose walk would leave out a point of its centre line: outline
+// forming takes it whole.  False when normalisation's walk ended away from
+// where it began (or left out a point of a track) and left the closed entry
+// as it was committed.
 bool commit_entry(ContourStore& store, size_t at);
 
 // Starts a pass: the committed entries become the raised entries, at word 0

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
+#include <tuple>
+#include <vector>
 #include <utility>
 
 #include "base/word16.h"
@@ -245,13 +248,16 @@ bool paints_its_band(ConstEntry e, const CentreLine& line) {
 
 // --- a line outlined in pieces ------------------------------------------------
 //
-// Where the mended outline of a line that turns straight back (or of a
-// closed track that meets itself) does not paint its band, its edges run
-// along one another in the same direction and no walk can part them.  The
-// line is then cut into pieces at every vertex where it turns straight back
-// and, for a closed track, at every vertex it passes more than once; each
-// piece turns back nowhere, and its outline is the plain band with square
-// ends.  The pieces share their end points, so merging joins them.
+// Where the outline of a line that folds (turns straight back, or so
+// sharply that its mitre overshoots), or of a closed track, does not paint
+// its band, its edges cross or run along one another in ways no walk can
+// part.  The line is then outlined in pieces, each a plain band with square
+// ends: cut at every vertex where it folds and, for a closed track, at
+// every vertex it passes more than once; and where it runs along itself
+// (segments on one straight line that overlap), that stretch is outlined
+// once, as one band from end to end, so no two pieces run along one
+// another.  The pieces share their end points or cross, so merging joins
+// them.
 std::vector<Point> corners_of(const CentreLine& line) {
   std::vector<Point> corners;
   for (int32_t i = 0; i < line.n; ++i)
@@ -259,27 +265,117 @@ std::vector<Point> corners_of(const CentreLine& line) {
   return corners;
 }
 
-bool turns_back(Point before, Point at, Point after, int16_t width) {
-  return mitre(direction(before, at), direction(at, after), width).skipped;
+// The line folds at `at`: its two directions differ by 180 or 181 whole
+// degrees; or the two segments run exactly opposite ways (whole degrees may
+// make that 179); or the turn is so sharp that its mitre reaches along the
+// segments (half the width times the tangent of half the turn) beyond the
+// end of one of them, and the inner side of the band crosses itself.
+bool folds(Point before, Point at, Point after, int16_t width) {
+  const int64_t ux = int64_t{at.x} - before.x, uy = int64_t{at.y} - before.y;
+  const int64_t vx = int64_t{after.x} - at.x, vy = int64_t{after.y} - at.y;
+  if (ux * vy - uy * vx == 0 && ux * vx + uy * vy < 0) return true;
+  const int32_t a = direction(before, at), a2 = direction(at, after);
+  if (mitre(a, a2, width).skipped) return true;
+  int32_t d = std::abs(div_trunc(a2 - a, 2));
+  if (d > 90) d = 180 - d;
+  const int64_t s = SineTable[static_cast<size_t>(90 - d)];
+  const int64_t r = div_trunc(5000 * int32_t{width} + static_cast<int32_t>(s / 2),
+                              static_cast<int32_t>(s));
+  const int64_t along = r * SineTable[static_cast<size_t>(d)];  // in 1/10000 units
+  const int64_t shorter = std::min(ux * ux + uy * uy, vx * vx + vy * vy);
+  return along * along > shorter * 10000 * 10000;
+}
+
+// Somewhere the line folds.
+bool folds(const CentreLine& line) {
+  const std::vector<Point> corners = corners_of(line);
+  for (size_t i = 1; i + 1 < corners.size(); ++i)
+    if (folds(corners[i - 1], corners[i], corners[i + 1], line.width)) return true;
+  return false;
+}
+
+bool place_order(Point a, Point b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); }
+
+// The stretches where the line runs along itself.  Each segment (corner k
+// to k + 1) gets the index of its stretch: the segments on one straight line
+// whose extents overlap, united; -1 for a segment that overlaps no other.
+struct Stretches {
+  std::vector<int32_t> of_segment;
+  std::vector<std::pair<Point, Point>> ends;  // of each stretch
+};
+
+Stretches stretches_of(const std::vector<Point>& corners) {
+  struct Span {
+    int64_t dx, dy, offset;  // the straight line: reduced direction, offset across it
+    int64_t lo, hi;          // the extent along it
+    Point lo_end, hi_end;
+    int32_t segment;
+  };
+  std::vector<Span> spans;
+  for (size_t k = 0; k + 1 < corners.size(); ++k) {
+    const Point a = corners[k], b = corners[k + 1];
+    int64_t dx = int64_t{b.x} - a.x, dy = int64_t{b.y} - a.y;
+    const int64_t g = std::gcd(dx, dy);
+    dx /= g;
+    dy /= g;
+    if (dx < 0 || (dx == 0 && dy < 0)) {
+      dx = -dx;
+      dy = -dy;
+    }
+    const int64_t ta = dx * a.x + dy * a.y, tb = dx * b.x + dy * b.y;
+    spans.push_back({dx, dy, dy * a.x - dx * a.y, std::min(ta, tb), std::max(ta, tb),
+                     ta < tb ? a : b, ta < tb ? b : a, static_cast<int32_t>(k)});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& u, const Span& v) {
+    return std::tie(u.dx, u.dy, u.offset, u.lo) < std::tie(v.dx, v.dy, v.offset, v.lo);
+  });
+  Stretches out;
+  out.of_segment.assign(spans.size(), -1);
+  for (size_t i = 0; i < spans.size();) {
+    // Spans on one straight line that overlap or meet: one stretch, where
+    // two of them overlap by a length.
+    size_t j = i + 1;
+    int64_t hi = spans[i].hi;
+    Point hi_end = spans[i].hi_end;
+    bool overlap = false;
+    while (j < spans.size() && spans[j].dx == spans[i].dx && spans[j].dy == spans[i].dy &&
+           spans[j].offset == spans[i].offset && spans[j].lo <= hi) {
+      overlap = overlap || spans[j].lo < hi;
+      if (spans[j].hi > hi) {
+        hi = spans[j].hi;
+        hi_end = spans[j].hi_end;
+      }
+      ++j;
+    }
+    if (overlap) {
+      for (size_t k = i; k < j; ++k)
+        out.of_segment[static_cast<size_t>(spans[k].segment)] =
+            static_cast<int32_t>(out.ends.size());
+      out.ends.push_back({spans[i].lo_end, hi_end});
+    }
+    i = j;
+  }
+  return out;
 }
 
 void write_pieces(ContourStore& store, const CentreLine& line) {
   const std::vector<Point> corners = corners_of(line);
-  const int32_t m = static_cast<int32_t>(corners.size());
+  const size_t m = corners.size();
   std::vector<Point> sorted;
   const bool closed = m >= 2 && corners.front() == corners.back();
   if (closed) {
     sorted.assign(corners.begin(), corners.end() - 1);
-    std::sort(sorted.begin(), sorted.end(),
-              [](Point a, Point b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    std::sort(sorted.begin(), sorted.end(), place_order);
   }
   const auto passed_twice = [&](Point p) {
-    const auto [lo, hi] = std::equal_range(
-        sorted.begin(), sorted.end(), p,
-        [](Point a, Point b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    const auto [lo, hi] = std::equal_range(sorted.begin(), sorted.end(), p, place_order);
     return hi - lo > 1;
   };
   std::vector<int16_t> xs, ys;
+  const auto add = [&](Point p) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
+  };
   const auto flush_piece = [&]() {
     if (xs.size() >= 2) {
       bool walked = false;
@@ -290,22 +386,40 @@ void write_pieces(ContourStore& store, const CentreLine& line) {
     xs.clear();
     ys.clear();
   };
-  for (int32_t i = 0; i < m; ++i) {
-    xs.push_back(corners[static_cast<size_t>(i)].x);
-    ys.push_back(corners[static_cast<size_t>(i)].y);
-    if (i == 0 || i + 1 == m) continue;
-    const Point p = corners[static_cast<size_t>(i)];
-    if (turns_back(corners[static_cast<size_t>(i - 1)], p, corners[static_cast<size_t>(i + 1)],
-                   line.width) ||
-        (closed && passed_twice(p))) {
-      flush_piece();
-      xs.push_back(p.x);
-      ys.push_back(p.y);
-    }
-  }
   if (m == 1) {  // a line of one place: its square as the Part draws it
-    xs.push_back(corners[0].x);
-    ys.push_back(corners[0].y);
+    add(corners[0]);
+    add(corners[0]);
+  }
+  const Stretches stretches = stretches_of(corners);
+  std::vector<bool> stretch_drawn(stretches.ends.size(), false);
+  for (size_t k = 0; k + 1 < m; ++k) {
+    const Point a = corners[k], b = corners[k + 1];
+    const int32_t stretch = stretches.of_segment[k];
+    if (stretch >= 0) {  // along itself: the stretch once, as one band
+      const size_t t = static_cast<size_t>(stretch);
+      if (!stretch_drawn[t]) {
+        stretch_drawn[t] = true;
+        auto [from, to] = stretches.ends[t];
+        if (a == to) std::swap(from, to);
+        // A piece that reaches the stretch at one of its ends runs on along
+        // it, turning there as the line does, rather than ending square
+        // against the stretch's own square end.
+        const size_t n = xs.size();
+        const bool runs_on = n >= 2 && a == from &&
+                             !folds({xs[n - 2], ys[n - 2]}, from, to, line.width);
+        if (!runs_on) {
+          flush_piece();
+          add(from);
+        }
+        add(to);
+      }
+      flush_piece();
+      continue;
+    }
+    if (xs.empty()) add(a);
+    add(b);
+    if (k + 2 < m && (folds(a, b, corners[k + 2], line.width) || (closed && passed_twice(b))))
+      flush_piece();
   }
   flush_piece();
 }
@@ -317,7 +431,7 @@ void outline_line(ContourStore& store, const CentreLine& line) {
   bool walked = false;
   const bool turned_back = write_outline(store, line, walked);
   const bool closed_track = line.n >= 2 && line.at(0) == line.at(line.n - 1);
-  if (!turned_back && !closed_track) return;
+  if (!turned_back && !closed_track && !folds(line)) return;
   if (walked && paints_its_band(entry_at(std::as_const(store), out_at), line)) return;
   store.cursor = out_at;
   write_pieces(store, line);

@@ -90,7 +90,10 @@ int64_t turn_left_sum(const OutlineNode& cur, const OutlineNode& nx, const Outli
 // that place begins with a step of no length, T is 0 whatever the branches
 // do, and the rule of T would always take the twin's branch.  There, with
 // exactly three nodes at the place (the end point and the two crossing
-// nodes), each branch is judged by where it first leaves the place.
+// nodes), each branch is judged by where it first leaves the place.  So is
+// a place of two nodes (a crossing, or a point passed twice where outlines
+// touch): T compares the branches with one another only, and where the way
+// back lies between them it takes the branch that turns right.
 
 // The ring nodes (every node but the head) by place, sorted once, on the
 // first question, for counting the nodes that stand at one place.
@@ -241,7 +244,9 @@ int32_t walk(NodeTable& t, PlaceCounts& places, int32_t start, int16_t* out_x, i
       const int32_t l = t[twin].next;
       bool to_twin = turn_left_sum(t[cur], t[nx], t[twin], t[l]) >= 0;
       const OutlineNode here = t[cur];
-      if ((same_place(t[nx], here) || same_place(t[l], here)) && places.at(here) == 3) {
+      const int32_t nodes_here = places.at(here);
+      if (nodes_here == 2 ||
+          ((same_place(t[nx], here) || same_place(t[l], here)) && nodes_here == 3)) {
         arrival.written = written;
         Point came{0, 0};
         const int32_t own = first_away(t, nx, here);

@@ -1,9 +1,10 @@
 // run_sequence.cpp - banner, words, names, passes, replacement of the output.
 //
-// Everything is written to a temporary file beside the output; the output
-// is replaced by one rename only when the main pass has ended, so until
-// then the old output stays whole.  Any early end removes the temporary
-// files the run made.
+// Every output (the plot, DXB or database, and the coordinate table) is
+// written to a temporary file beside it; only when all of them are
+// complete and synced do they replace the old files, by renames made all
+// or none.  Until then every old output stays whole.  Any early end
+// removes the temporary files the run made.
 #include "driver/run_sequence.h"
 
 #include <cstdio>
@@ -78,7 +79,7 @@ void print_summary(Run& run) {
 void spool_input(InputFile& input, const std::string& dir, TempFile& spooled) {
   if (!spooled.create(dir, ".inp")) abort_fatal(kTempFileMessage);
   {
-    FileSink copy(spooled.take_fd());
+    FileSink copy(spooled.take_fd(), spooled.files());
     std::vector<uint8_t> block(size_t{1} << 16);
     while (size_t got = input.read(block.data(), block.size())) copy.write(block.data(), got);
     copy.close();
@@ -89,15 +90,15 @@ void spool_input(InputFile& input, const std::string& dir, TempFile& spooled) {
 
 // The descriptor an output named `name` is written to: the node itself for
 // a device, a FIFO or a socket, else a new temporary file in `dir` that
-// replaces the old file only when it is complete; `create_failure` is the
-// message when that file cannot be made.
+// replaces the old file only when every output is complete;
+// `create_failure` is the message when that file cannot be made.
 int open_output(const std::string& name, const OutputTarget& target, const std::string& dir,
                 TempFile& temp, const std::string& create_failure = kTempFileMessage) {
   switch (target.kind) {
     case OutputTarget::Kind::Unusable:  // a directory
       abort_fatal(kTempFileMessage);
     case OutputTarget::Kind::Direct: {
-      const int fd = open_direct(target.path);
+      const int fd = open_direct(target);
       if (fd < 0) abort_fatal("\n *** Error: Unable to write \"" + name + "\" ***\n");
       return fd;
     }
@@ -108,9 +109,10 @@ int open_output(const std::string& name, const OutputTarget& target, const std::
   return temp.take_fd();
 }
 
-void replace_output(const RunOptions& o, const OutputTarget& target, TempFile& temp) {
-  if (!temp.rename_to(target.path))
-    abort_fatal("\n *** Error: Unable to replace \"" + *o.output_name + "\" ***\n");
+// A file that will replace an output reaches the disk before the rename;
+// a device or a pipe has nothing to sync.
+FileSink::Sync sync_for(const OutputTarget& target) {
+  return target.kind == OutputTarget::Kind::File ? FileSink::Sync::Durable : FileSink::Sync::None;
 }
 
 void finish(Run& run) {
@@ -124,6 +126,8 @@ void finish(Run& run) {
 
 // The temporary files of a run, removed whenever it ends early.
 struct RunTempFiles {
+  explicit RunTempFiles(FileLayer& files)
+      : output(files), sorted(files), spooled(files), table(files), database(files) {}
   TempFile output;   // the output until it replaces the old one
   TempFile sorted;   // the colour-collected copy of the input
   TempFile spooled;  // a piped input, copied for colour collection
@@ -148,20 +152,19 @@ int open_plot_step(const OutputTarget& target, const std::string& dir, TempFile&
 }
 
 // Builds the database from the finished plot into a second temporary file
-// beside the output (or straight into a device), and only the finished
-// database replaces the output.  False when kadrs had to be left out.
-bool build_database(Run& run, const OutputTarget& target, RunTempFiles& files) {
+// beside the output (or straight into a device); the plot step is removed.
+// A plot beyond the catalogue ends the run here, before anything is
+// replaced.
+void build_database(Run& run, const OutputTarget& target, RunTempFiles& files) {
   InputFile plot;
   if (!plot.open(files.output.path())) abort_fatal(kTempFileMessage);
-  const bool direct = target.kind == OutputTarget::Kind::Direct;
   FileSink database(open_output(*run.options.output_name, target, directory_of(target.path),
-                                files.database));
-  const PcbResult result = write_pcb_database(plot, database, run.console, run.frame.window);
-  database.close();
+                                files.database),
+                    run.files);
+  write_pcb_database(plot, database, run.console, run.frame.window);
+  database.close(sync_for(target));
   plot.close();
   files.output.remove();
-  if (!direct) replace_output(run.options, target, files.database);
-  return result.complete();
 }
 
 // The coordinate table of -N and the file it is written to.
@@ -174,20 +177,19 @@ struct TableFile {
     const std::string& name = *run.options.table_name;
     target = resolve_output(name);
     file.emplace(open_output(name, target, directory_of(target.path), temp,
-                             "\n *** Error: Unable to create \"" + name + "\" ***\n"));
+                             "\n *** Error: Unable to create \"" + name + "\" ***\n"),
+                 run.files);
     table.emplace(*file);
     run.table = &*table;
   }
-  // The last sheet written, and the table put in place of the old one.
-  void finish(Run& run, TempFile& temp) {
+  // The last sheet written and the file closed, ready to replace the old.
+  void finish(Run& run) {
     if (!table) return;
     table->finish_table();
-    file->close();
+    file->close(sync_for(target));
     run.table = nullptr;
-    if (target.kind == OutputTarget::Kind::Direct) return;
-    if (!temp.rename_to(target.path))
-      abort_fatal("\n *** Error: Unable to replace \"" + *run.options.table_name + "\" ***\n");
   }
+  bool replaces_a_file() const { return table && target.kind == OutputTarget::Kind::File; }
 };
 
 void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& files) {
@@ -211,7 +213,8 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   const std::string dir = direct ? temporary_directory() : directory_of(target.path);
   const bool pcb = run.options.pcb_output != 0;
   FileSink output(pcb ? open_plot_step(target, dir, files.output)
-                      : open_output(*run.options.output_name, target, dir, files.output));
+                      : open_output(*run.options.output_name, target, dir, files.output),
+                  run.files);
   run.writer.attach(&output, run.options.sort != 0);
   // The collected copy holds whole units only: whether the input held any
   // byte at all is seen before it is made.
@@ -226,7 +229,8 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
     OutputModeGuard pass(run, main_pass_mode(run));
     found = convert_kadrs(run, input);
   }
-  output.close();
+  // The -F plot is only a step towards the database: no need to sync it.
+  output.close(pcb ? FileSink::Sync::None : sync_for(target));
   input.close();
   files.sorted.remove();
   files.spooled.remove();
@@ -239,18 +243,25 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   // before the old output is given up.
   if (!run.console.listing_written())
     abort_fatal("\n *** Error: Unable to write the listing to standard output ***\n");
-  if (!pcb && !direct) replace_output(run.options, target, files.output);
-  table.finish(run, files.table);
-  // Kadrs left out of a full database: the run reports them and fails.
-  if (pcb && !build_database(run, target, files)) throw RunAbort{"", kStatusFatal, false};
+  if (pcb) build_database(run, target, files);
+  table.finish(run);
+
+  // Every output is complete and on the disk: only now are the old ones
+  // replaced, the table first, all or none.
+  std::vector<FinishedOutput> replaced;
+  if (table.replaces_a_file())
+    replaced.push_back({&files.table, table.target.path, *run.options.table_name});
+  if (!direct)
+    replaced.push_back({pcb ? &files.database : &files.output, target.path, *run.options.output_name});
+  replace_outputs(run.files, replaced);
   finish(run);
 }
 
 }  // namespace
 
-int run_mox10(const std::vector<std::string>& args, Console& console) {
-  Run run(console);
-  RunTempFiles files;
+int run_mox10(const std::vector<std::string>& args, Console& console, FileLayer& layer) {
+  Run run(console, layer);
+  RunTempFiles files(layer);
   int status = kStatusOk;
   try {
     run_passes(run, args, files);

@@ -133,7 +133,7 @@ void collect_colours(Console& console, InputFile& input, const std::string& dir,
   if (!sorted.create(dir, ".srt")) abort_fatal(kTempFileMessage);
   console.message("  Color collection ");
   {
-    FileSink out(sorted.take_fd());
+    FileSink out(sorted.take_fd(), sorted.files());
     Collector collector(console, input);
     collector.scan();
     collector.copy(out);

@@ -268,7 +268,6 @@ void BlockWalk::drawing_kadr(const KadrView& k) {
       // The catalogue holds no more blocks: the rest of the plot is lost.
       full_ = true;
       ++left_out_;
-      if (laying_out()) console_->message("%s", kOverflowMessage);
       return;
     }
     // Only a kadr before any COLOR kadr finds no block open.
@@ -357,9 +356,11 @@ PcbResult write_pcb_database(InputFile& plot, ByteSink& database, Console& conso
 
   BlockWalk layout(blocks, &console, nullptr);
   layout.walk(plot);
+  // Kadrs the catalogue cannot hold: the run fails before the database
+  // is written, so nothing is replaced by a truncated one.
+  if (layout.left_out() != 0) abort_fatal(kOverflowMessage);
   PcbResult result;
   result.blocks = layout.block_count();
-  result.kadrs_left_out = layout.left_out();
 
   const Image fixed = fixed_part(result.blocks, window.value_or(layout.last_window()));
   database.write(fixed.bytes.data(), fixed.bytes.size());

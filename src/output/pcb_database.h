@@ -19,12 +19,7 @@ namespace mox {
 
 // What became of the plot.
 struct PcbResult {
-  uint16_t blocks = 0;          // blocks in the database (at most 4000)
-  uint64_t kadrs_left_out = 0;  // drawing kadrs that found the catalogue full
-
-  // False when drawing kadrs are missing from the database: the run must
-  // not end as a success.
-  bool complete() const { return kadrs_left_out == 0; }
+  uint16_t blocks = 0;  // blocks in the database (at most 4000)
 };
 
 // Converts the finished plot into the database, written to `database` in
@@ -38,9 +33,6 @@ struct PcbResult {
 // kadr (0, 0 without one; a missing word counts as 0).
 //
 // On the console (error stream):
-//   "\n *** PCB catalogue buffer overflow ***\n", once, when a drawing kadr
-//     finds 4000 blocks written; the database then holds those blocks and
-//     the result counts the kadrs left out;
 //   " *** Warning: Kadrs before the first COLOR kadr put on colour %u ***\n",
 //     once, when drawing kadrs come before any COLOR kadr: they go to the
 //     blocks of the plot's first colour (colour 1 in a plot without COLOR
@@ -48,6 +40,9 @@ struct PcbResult {
 //   "\n *** KADR TOO LONG (%x %x) ***: [pos %ld, len %llu] skipped\n" for
 //     each kadr longer than a plot may hold, which is left out.
 //
+// A plot that needs more than 4000 blocks ends the run with
+// "\n *** PCB catalogue buffer overflow ***\n" before anything is written:
+// a database that leaves kadrs out would pass for the whole board.
 // A failed write of `database` ends the run through the sink (Disk FULL);
 // the caller closes the sink.  A failed read of the plot ends it with the
 // plot's read error.

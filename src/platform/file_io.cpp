@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <random>
 
 #include "base/run_abort.h"
@@ -141,47 +142,65 @@ void ByteSink::write_past_buffer(const uint8_t* bytes, size_t count) {
   used_ = count;
 }
 
-FileSink::FileSink(int fd) : ByteSink(kBlockBytes), fd_(fd) {}
+FileSink::FileSink(int fd, FileLayer& files) : ByteSink(kBlockBytes), fd_(fd), files_(files) {}
 
 FileSink::~FileSink() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) files_.close(fd_);
 }
 
 void FileSink::drain(const uint8_t* bytes, size_t count) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t put = ::write(fd_, bytes + done, count - done);
+    const ssize_t put = files_.write(fd_, bytes + done, count - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) abort_fatal(kDiskFullMessage);
     done += static_cast<size_t>(put);
   }
 }
 
-void FileSink::close() {
+void FileSink::close(Sync sync) {
   if (fd_ < 0) return;
   flush_buffer();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) abort_fatal(kDiskFullMessage);
+  // A failed fsync or close is a write that did not reach the disk.
+  bool ok = sync == Sync::None || files_.fsync(fd) == 0;
+  if (files_.close(fd) != 0) ok = false;
+  if (!ok) abort_fatal(kDiskFullMessage);
 }
 
 // ---- TempFile --------------------------------------------------------------
 
 TempFile::~TempFile() { remove(); }
 
-bool TempFile::create(const std::string& dir, const std::string& suffix) {
+namespace {
+
+// dir/.plod-XXXXXX<suffix>, the X a random letter or digit each.
+std::string unique_name(const std::string& dir, const std::string& suffix, std::mt19937& gen) {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 gen(seed());
   std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
+  std::string name = dir + "/.plod-";
+  for (int i = 0; i < 6; ++i) name.push_back(kLetters[pick(gen)]);
+  return name + suffix;
+}
+
+std::mt19937 seeded_generator() {
+  std::random_device seed;
+  return std::mt19937(seed());
+}
+
+}  // namespace
+
+bool TempFile::create(const std::string& dir, const std::string& suffix) {
+  std::mt19937 gen = seeded_generator();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = dir + "/.plod-";
-    for (int i = 0; i < 6; ++i) name.push_back(kLetters[pick(gen)]);
-    name += suffix;
+    std::string name = unique_name(dir, suffix, gen);
+    // A signal now would find a file that is not yet in the table.
+    SignalHold hold;
     // O_EXCL never follows an existing file or link: the name is ours alone.
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = files_.create_exclusive(name.c_str());
     if (fd >= 0) {
-      path_ = name;
+      path_ = std::move(name);
       fd_ = fd;
       watch_slot_ = watch_temp_file(path_.c_str());
       return true;
@@ -199,7 +218,8 @@ int TempFile::take_fd() {
 
 bool TempFile::rename_to(const std::string& target) {
   if (path_.empty()) return false;
-  if (::rename(path_.c_str(), target.c_str()) != 0) return false;
+  SignalHold hold;  // the name leaves the table as it leaves the disk
+  if (files_.rename(path_.c_str(), target.c_str()) != 0) return false;
   forget_name();
   return true;
 }
@@ -207,7 +227,9 @@ bool TempFile::rename_to(const std::string& target) {
 void TempFile::remove() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!path_.empty()) ::unlink(path_.c_str());
+  if (path_.empty()) return;
+  SignalHold hold;
+  ::unlink(path_.c_str());
   forget_name();
 }
 
@@ -216,6 +238,86 @@ void TempFile::forget_name() {
   unwatch_temp_file(watch_slot_);
   watch_slot_ = -1;
   path_.clear();
+}
+
+// ---- Replacing the outputs together ----------------------------------------
+
+namespace {
+
+// The old file under a target, kept under a second name (a hard link)
+// until the replacement is settled.
+struct KeptFile {
+  bool existed = false;
+  std::string link;  // empty: none could be made (or nothing to keep)
+};
+
+KeptFile keep_old(const std::string& target, std::mt19937& gen) {
+  KeptFile kept;
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0) return kept;
+  kept.existed = true;
+  const std::string dir = directory_of(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = unique_name(dir, ".old", gen);
+    if (::link(target.c_str(), name.c_str()) == 0) {
+      kept.link = std::move(name);
+      break;
+    }
+    // A file system without hard links: the old file cannot be put back.
+    if (errno != EEXIST) break;
+  }
+  return kept;
+}
+
+// The directory entry of a renamed file reaches the disk too.  A file
+// system that cannot sync a directory says EINVAL: nothing more to do.
+bool sync_directory(FileLayer& files, const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool ok = files.fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+void replace_outputs(FileLayer& files, const std::vector<FinishedOutput>& list) {
+  SignalHold hold;
+  std::mt19937 gen = seeded_generator();
+  std::vector<KeptFile> kept;
+  for (const FinishedOutput& r : list) kept.push_back(keep_old(r.target, gen));
+  auto drop_kept = [&] {
+    for (KeptFile& k : kept)
+      if (!k.link.empty()) ::unlink(k.link.c_str());
+  };
+  size_t renamed = 0;
+  auto fail = [&](const FinishedOutput& r) {
+    // The replaced files get their old contents back, the last first.
+    while (renamed > 0) {
+      --renamed;
+      KeptFile& k = kept[renamed];
+      const std::string& target = list[renamed].target;
+      if (!k.link.empty()) {
+        if (files.rename(k.link.c_str(), target.c_str()) == 0) k.link.clear();
+      } else if (!k.existed) {
+        ::unlink(target.c_str());
+      }
+    }
+    drop_kept();
+    abort_fatal("\n *** Error: Unable to replace \"" + r.name + "\" ***\n");
+  };
+  for (const FinishedOutput& r : list) {
+    if (!r.temp->rename_to(r.target)) fail(r);
+    ++renamed;
+  }
+  std::vector<std::string> synced;
+  for (const FinishedOutput& r : list) {
+    const std::string dir = directory_of(r.target);
+    if (std::find(synced.begin(), synced.end(), dir) != synced.end()) continue;
+    if (!sync_directory(files, dir)) fail(r);
+    synced.push_back(dir);
+  }
+  drop_kept();
 }
 
 std::string directory_of(const std::string& name) {
@@ -227,7 +329,52 @@ std::string directory_of(const std::string& name) {
 
 // ---- Outputs that are not regular files ------------------------------------
 
+namespace {
+
+// N when `path` names this process's descriptor N (/proc/self/fd/N,
+// /dev/fd/N, /proc/<our pid>/fd/N), else -1.
+int descriptor_named(const std::string& path) {
+  const std::string pid = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  for (const std::string& prefix : {std::string("/proc/self/fd/"), std::string("/dev/fd/"),
+                                   std::string("/proc/thread-self/fd/"), pid}) {
+    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = path.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
+  }
+  return -1;
+}
+
+// The descriptor of this process that `name` leads to through its links,
+// when it is open for writing; else -1.  /dev/stdout leads to
+// /proc/self/fd/1, whose own target (a pipe, a socket) has no name.
+int descriptor_behind(std::string path) {
+  constexpr int kMaxLinks = 40;
+  for (int link = 0; link <= kMaxLinks; ++link) {
+    const int fd = descriptor_named(path);
+    if (fd >= 0) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
+      return fd;
+    }
+    char target[4096];
+    const ssize_t got = ::readlink(path.c_str(), target, sizeof target);
+    if (got <= 0 || static_cast<size_t>(got) >= sizeof target) return -1;
+    std::string next(target, static_cast<size_t>(got));
+    path = next.front() == '/' ? next : directory_of(path) + "/" + next;
+  }
+  return -1;
+}
+
+}  // namespace
+
 OutputTarget resolve_output(const std::string& name) {
+  // Where the name finally leads, links followed: a pipe, a socket or a
+  // device is written directly, whether or not its node has a name.
+  struct stat final_node {};
+  if (::stat(name.c_str(), &final_node) == 0 && !S_ISREG(final_node.st_mode) &&
+      !S_ISDIR(final_node.st_mode))
+    return {OutputTarget::Kind::Direct, name, descriptor_behind(name)};
   constexpr int kMaxLinks = 40;  // as the system itself follows them
   std::string path = name;
   for (int link = 0; link <= kMaxLinks; ++link) {
@@ -244,6 +391,11 @@ OutputTarget resolve_output(const std::string& name) {
     path = target.front() == '/' ? target : directory_of(path) + "/" + target;
   }
   return {OutputTarget::Kind::Unusable, path};  // a loop of links
+}
+
+int open_direct(const OutputTarget& target) {
+  if (target.fd >= 0) return ::fcntl(target.fd, F_DUPFD_CLOEXEC, 3);
+  return open_direct(target.path);
 }
 
 int open_direct(const std::string& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_layer.h"
+
 namespace mox {
 
 // A file read in large blocks; small reads are served from its buffer.
@@ -112,22 +114,27 @@ class MemorySink : public ByteSink {
   }
 };
 
-// A buffered sink on an open file descriptor that it owns.
+// A buffered sink on an open file descriptor that it owns, written
+// through `files`.
 class FileSink : public ByteSink {
  public:
-  explicit FileSink(int fd);
+  explicit FileSink(int fd, FileLayer& files = system_files());
   ~FileSink() override;
   FileSink(const FileSink&) = delete;
   FileSink& operator=(const FileSink&) = delete;
 
-  // Writes what is buffered and closes the file; a failure is Disk FULL.
-  void close();
+  // Writes what is buffered and closes the file; with Sync::Durable the
+  // bytes reach the disk first (fsync), so a file renamed over an output
+  // is never found empty after a power cut.  A failure is Disk FULL.
+  enum class Sync { None, Durable };
+  void close(Sync sync = Sync::None);
 
  protected:
   void drain(const uint8_t* bytes, size_t count) override;
 
  private:
   int fd_;
+  FileLayer& files_;
 };
 
 // A temporary file created exclusively, under a unique name, in a given
@@ -135,13 +142,17 @@ class FileSink : public ByteSink {
 // is removed when the object dies, unless it was renamed into place.
 class TempFile {
  public:
-  TempFile() = default;
+  explicit TempFile(FileLayer& files = system_files()) : files_(files) {}
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   // Creates dir/.plod-XXXXXX<suffix>; false if no such file can be made.
+  // No signal comes between the file's creation and its registration for
+  // removal.
   bool create(const std::string& dir, const std::string& suffix);
+  // The layer its writes, its fsync and its rename go through.
+  FileLayer& files() const { return files_; }
   // Hands the open descriptor over (to a FileSink); the name stays ours.
   int take_fd();
   const std::string& path() const { return path_; }
@@ -152,10 +163,25 @@ class TempFile {
  private:
   void forget_name();
 
+  FileLayer& files_;
   std::string path_;
   int fd_ = -1;
   int watch_slot_ = -1;  // in the table of files removed on a signal
 };
+
+// One finished temporary file and the file it is to replace.
+struct FinishedOutput {
+  TempFile* temp;
+  std::string target;  // the file replaced (a link's target, resolved)
+  std::string name;    // as the user named it, for the message
+};
+
+// Puts the finished temporary files in place of their targets, in the
+// order given, all or none: the old files are kept under hard links until
+// every rename (and the fsync of each directory after it) has succeeded,
+// and are put back when one fails.  Signals are held meanwhile.  A failure
+// ends the run with "Unable to replace" and the failed file's name.
+void replace_outputs(FileLayer& files, const std::vector<FinishedOutput>& list);
 
 // The directory part of a file name, "." when it has none.
 std::string directory_of(const std::string& name);
@@ -166,15 +192,22 @@ std::string directory_of(const std::string& name);
 // replaced there (or created, for a dangling link) while the link stays; a
 // device, FIFO or socket is written directly and never replaced; a
 // directory cannot be an output.
+//
+// A name whose final target is a pipe, a socket or a terminal is written
+// directly, also when that target has no name of its own (/dev/stdout,
+// /proc/self/fd/1 of a pipe): such a name leads to a descriptor of this
+// process, which is then duplicated rather than opened.
 struct OutputTarget {
   enum class Kind { File, Direct, Unusable };
   Kind kind = Kind::File;
   std::string path;  // the file to replace or create, or the node to write
+  int fd = -1;       // Direct: this process's descriptor the name leads to
 };
 OutputTarget resolve_output(const std::string& name);
 
-// Opens a device or FIFO for writing, or connects to a socket; -1 when it
-// cannot be written.
+// Opens a device or FIFO for writing, or connects to a socket, or
+// duplicates the descriptor the name leads to; -1 when it cannot be written.
+int open_direct(const OutputTarget& target);
 int open_direct(const std::string& path);
 
 // Where intermediate files go when the output is written directly:

@@ -35,6 +35,9 @@ void install_interrupt_cleanup() {
   // instead of being killed with its temporary files left behind.
   ::signal(SIGXFSZ, SIG_IGN);
   for (int sig : kSignals) {
+    // nohup (or a shell's trap '' HUP) asked for this signal to be ignored.
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = remove_watched_and_reraise;
     sigemptyset(&action.sa_mask);
@@ -54,5 +57,14 @@ int watch_temp_file(const char* path) {
 void unwatch_temp_file(int slot) {
   if (slot >= 0) watched[static_cast<size_t>(slot)].store(nullptr);
 }
+
+SignalHold::SignalHold() {
+  sigset_t hold;
+  sigemptyset(&hold);
+  for (int sig : kSignals) sigaddset(&hold, sig);
+  pthread_sigmask(SIG_BLOCK, &hold, &saved_);
+}
+
+SignalHold::~SignalHold() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
 
 }  // namespace mox

@@ -17,6 +17,7 @@
 #include "output/dxb_writer.h"
 #include "output/plot_writer.h"
 #include "platform/console.h"
+#include "platform/file_layer.h"
 #include "plot/kadr.h"
 #include "plot/text_settings.h"
 #include "plot/transform.h"
@@ -37,11 +38,14 @@ struct WarningCounts {
 class OutputModeGuard;
 
 struct Run {
-  explicit Run(Console& console_) : console(console_), writer(console_), dxb(writer) {}
+  explicit Run(Console& console_, FileLayer& files_ = system_files())
+      : console(console_), files(files_), writer(console_), dxb(writer) {}
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
   Console& console;
+  // Every write, close, fsync and rename of the run's output files.
+  FileLayer& files;
   RunOptions options;
   TextSettings text;
   uint16_t statistics_shown = 0;

@@ -95,12 +95,15 @@ const OutlineCase kOutlineCases[] = {
      {{0, 15500}, {1000, 16500}, {1000, 15500}, {0, 16500}, {0, 15500}},
      {{0, 15500}, {500, 16000}, {0, 16500}, {0, 15500}}},
     // Two squares meeting at the corner (100, 100), traced as one entry: the
-    // corner is reached twice without a crossing, its nodes are paired, and
-    // on the straight tie there the walk takes the other pass through it.
-    {"RepeatedPointsArePairedAndTheWalkLeavesThere",
+    // corner is reached twice without a crossing and its nodes are paired.
+    // The triangle test there would take the other pass through it and drop
+    // the second square; judged by where the walk came from, the branch into
+    // the second square turns further left, so both squares are kept.
+    {"RepeatedPointsArePairedAndTheWalkKeepsBothPasses",
      {{0, 0}, {0, 100}, {100, 100}, {100, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 0},
       {0, 0}},
-     {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}}},
+     {{0, 0}, {0, 100}, {100, 100}, {100, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 0},
+      {0, 0}}},
     {"JoinedRectanglesBecomeTheCross", kJoinedRectangles, kCross},
     {"RingKeepsItsOuterBoundary", kRingOutline, kRingBoundary},
 };

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -136,6 +138,69 @@ TEST(OutputKinds, FifoIsWrittenInOrderToItsReader) {
     EXPECT_EQ(received, std::string(expected.begin(), expected.end())) << extra;
     EXPECT_TRUE(fs::is_fifo("pipe"));
     EXPECT_TRUE(tmp.empty()) << extra;
+  }
+}
+
+// The program run with standard output (or error) on `fd`, the other
+// stream on /dev/null; what came out of `fd`'s other end and the status.
+struct Piped {
+  std::string received;
+  int status;
+};
+Piped run_into(std::vector<std::string> args, bool socket, int stream) {
+  int ends[2];
+  const int made = socket ? ::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : ::pipe(ends);
+  if (made != 0) return {"", -1};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    const int null_fd = ::open("/dev/null", O_RDWR);
+    ::dup2(null_fd, 0);
+    ::dup2(null_fd, stream == 1 ? 2 : 1);
+    ::dup2(ends[1], stream);
+    args.insert(args.begin(), MOX10_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(MOX10_BINARY, argv.data());
+    _exit(127);
+  }
+  ::close(ends[1]);
+  Piped p;
+  char buf[4096];
+  ssize_t got;
+  while ((got = ::read(ends[0], buf, sizeof buf)) > 0) p.received.append(buf, static_cast<size_t>(got));
+  ::close(ends[0]);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  p.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  return p;
+}
+
+// /dev/stdout of a pipe leads through /proc/self/fd/1 to a pipe that has
+// no path: it is written directly, as a FIFO is.
+TEST(OutputKinds, StandardOutputWithoutAPathIsWrittenDirectly) {
+  ScratchDir dir;
+  TempDirectory tmp(dir.path() + "/tmp");
+  dir.write_plot("in.plt", kPlot);
+  for (const char* extra : {"-R", "-Q"}) {
+    ASSERT_EQ(run_mox({"in.plt", "file.plt", extra}).status, 0);
+    const std::vector<uint8_t> bytes = dir.read("file.plt");
+    const std::string expected(bytes.begin(), bytes.end());
+    for (const char* name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+      for (bool socket : {false, true}) {
+        const std::string what = std::string(name) + " " + extra + (socket ? " socket" : " pipe");
+        Piped p = run_into({"in.plt", name, extra}, socket, 1);
+        EXPECT_EQ(p.status, 0) << what;
+        EXPECT_EQ(p.received, expected) << what;
+        EXPECT_TRUE(tmp.empty()) << what;
+      }
+    }
+    // Standard error carries the messages as well; the plot is among them.
+    Piped err = run_into({"in.plt", "/dev/stderr", extra}, false, 2);
+    EXPECT_EQ(err.status, 0) << extra;
+    EXPECT_NE(err.received.find(expected), std::string::npos) << extra;
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"file.plt", "in.plt", "tmp"})) << extra;
   }
 }
 

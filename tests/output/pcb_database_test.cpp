@@ -152,7 +152,6 @@ TEST(PcbDatabase, OneColourOfTwoLinesIsOneBlockBehindTheCatalogue) {
   Converted c = convert(std::string(kWindow) + "COLOR c=3\n" + kadrs);
   EXPECT_EQ(c.database, expected_database({block(0x0A02, kadrs)}, 100, -200));
   EXPECT_EQ(c.result.blocks, 1);
-  EXPECT_TRUE(c.result.complete());
   EXPECT_EQ(c.err, "");
 
   // The numbers of the format's own example.
@@ -285,7 +284,6 @@ TEST(PcbDatabase, KadrsBeforeTheFirstColorKadrTakeItsColour) {
     Converted c = convert(k.plot);
     EXPECT_EQ(c.database, expected_database(k.blocks, 100, -200)) << k.what;
     EXPECT_EQ(c.err, k.warning) << k.what;
-    EXPECT_TRUE(c.result.complete()) << k.what;
   }
 }
 
@@ -323,19 +321,26 @@ TEST(PcbDatabase, FourThousandBlocksAreTheLimit) {
   Alternating full = alternating(4000);
   Converted c = convert(full.plot + "COLOR c=9\n");
   EXPECT_EQ(c.database, expected_database(full.blocks));
-  EXPECT_TRUE(c.result.complete());
   EXPECT_EQ(c.err, "");
 
-  // Four drawing kadrs more: the first 4000 blocks, the message once,
-  // and a result that tells the run it lost kadrs.
+  // Four drawing kadrs more: the run fails with the message before one
+  // byte of a database that would leave kadrs out is written.
   Alternating over = alternating(4003);
-  Converted lost = convert(over.plot + "LINE 5,5 6,6\n");
-  over.blocks.resize(4000);
-  EXPECT_EQ(lost.database, expected_database(over.blocks));
-  EXPECT_EQ(lost.err, "\n *** PCB catalogue buffer overflow ***\n");
-  EXPECT_EQ(lost.result.blocks, 4000);
-  EXPECT_EQ(lost.result.kadrs_left_out, 4u);
-  EXPECT_FALSE(lost.result.complete());
+  ScratchDir dir;
+  dir.write("board.plt", plot_bytes(over.plot + "LINE 5,5 6,6\n"));
+  InputFile in;
+  ASSERT_TRUE(in.open("board.plt"));
+  MemorySink sink;
+  CapturedConsole cc;
+  try {
+    write_pcb_database(in, sink, cc.console());
+    ADD_FAILURE() << "a database over the catalogue was written";
+  } catch (const RunAbort& abort) {
+    EXPECT_EQ(abort.message, "\n *** PCB catalogue buffer overflow ***\n");
+    EXPECT_EQ(abort.status, 255);
+  }
+  EXPECT_TRUE(sink.data.empty());
+  EXPECT_EQ(cc.err(), "");
 }
 
 TEST(PcbDatabase, AKadrTooLongForAPlotIsReportedAndSkipped) {
@@ -351,7 +356,6 @@ TEST(PcbDatabase, AKadrTooLongForAPlotIsReportedAndSkipped) {
                                           -200));
   EXPECT_EQ(c.err, "\n *** KADR TOO LONG (80a8 300) ***: [pos " + std::to_string(at) +
                        ", len 65540] skipped\n");
-  EXPECT_TRUE(c.result.complete());
 }
 
 // A sink with room for so many bytes; the next write fails as a full disk

@@ -68,7 +68,7 @@ std::vector<std::string> ScratchDir::entries() const {
   return names;
 }
 
-RunResult run_mox(const std::vector<std::string>& args, std::string_view typed) {
+RunResult run_mox(const std::vector<std::string>& args, std::string_view typed, FileLayer& files) {
   char* out_buf = nullptr;
   char* err_buf = nullptr;
   size_t out_len = 0;
@@ -80,7 +80,7 @@ RunResult run_mox(const std::vector<std::string>& args, std::string_view typed) 
                            : fmemopen(input.data(), input.size(), "r");
   Console console{out, err, in};
   RunResult r;
-  r.status = run_mox10(args, console);
+  r.status = run_mox10(args, console, files);
   std::fclose(out);
   std::fclose(err);
   std::fclose(in);

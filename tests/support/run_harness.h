@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/file_layer.h"
 
 namespace mox::test {
 
@@ -41,8 +42,10 @@ class ScratchDir {
   std::string previous_;
 };
 
-// Runs with the given words and typed input.
-RunResult run_mox(const std::vector<std::string>& args, std::string_view typed = "");
+// Runs with the given words and typed input, its files written through
+// `files`.
+RunResult run_mox(const std::vector<std::string>& args, std::string_view typed = "",
+                  FileLayer& files = system_files());
 
 // Bytes of a plot written in the text form.
 std::vector<uint8_t> plot_bytes(std::string_view plot_text);

@@ -1,0 +1,14 @@
+// fuzz_plt2gbr.cpp - the Gerber files of any bytes.
+#include <cstdint>
+#include <cstdlib>
+
+#include "converters/gerber/plot.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mox::fuzz::write_file("in.plt", data, size);
+  mox::InputFile input;
+  if (!input.open("in.plt")) std::abort();
+  mox::gerber_from_plot(input, mox::GerberOptions{});
+  return 0;
+}
