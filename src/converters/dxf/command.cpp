@@ -1,6 +1,8 @@
 // dxf/command.cpp - plt2dxf's options, and its job on one plot.
 #include "converters/dxf/command.h"
 
+#include "converters/common/grid_option.h"
+
 #include <memory>
 
 #include "converters/common/tool_command.h"
@@ -22,6 +24,8 @@ class DxfJob : public ConversionJob {
     options_.colours = command.colours;
     options_.colours_chosen = command.colours_chosen;
     options_.fill = command.fill;
+    options_.copper = command.copper;
+    options_.chord_tolerance_nm = command.chord_tolerance_nm;
     if (!command.apertures.empty()) {
       options_.apertures = &command.table;
       options_.apertures_name = command.apertures;
@@ -64,13 +68,33 @@ std::string dxf_usage() {
       "  --default-aperture SHAPE  the shape of apertures the table lacks,\n"
       "                            e.g. \"circle 40\"\n"
       "  --colours LIST            convert only these colours, e.g. 1,3 or 1-4,7\n"
-      "  --no-fill                 leave closed hairline outlines unfilled\n");
+      "  --strokes                 every kadr as the entities that draw it (lines\n"
+      "                            of their width), not the painted copper\n"
+      "  --outlines                the plot is outlines (mox10 -J): hatch the closed\n"
+      "                            hairline outlines, draw the rest as entities\n"
+      "  --no-fill                 the same as --strokes\n"
+      "  --chord-tolerance LENGTH  the copper's arcs as chords within this (default 1um)\n");
 }
 
 OptionTaken parse_dxf_option(const std::vector<std::string>& words, size_t& i,
                              DxfCommand& command, std::string& error) {
-  if (words[i] == "--no-fill") {
+  if (words[i] == "--no-fill" || words[i] == "--strokes") {
     command.fill = false;
+    command.copper = false;
+    return OptionTaken::Taken;
+  }
+  if (words[i] == "--outlines") {
+    command.fill = true;
+    command.copper = false;
+    return OptionTaken::Taken;
+  }
+  if (is_option(words[i], "--chord-tolerance")) {
+    std::string value;
+    if (!option_value(words, i, "--chord-tolerance", value) ||
+        !parse_grid(value, command.chord_tolerance_nm, error)) {
+      error = "bad --chord-tolerance (a length such as 1um)";
+      return OptionTaken::Faulty;
+    }
     return OptionTaken::Taken;
   }
   OptionTaken taken = take_grid_option(words, i, command.grid_nm, error);

@@ -17,6 +17,8 @@ struct DxfCommand {
   std::bitset<256> colours = std::bitset<256>().set();
   bool colours_chosen = false;
   bool fill = true;
+  bool copper = true;                 // the painted copper, not the entities
+  int64_t chord_tolerance_nm = 1000;
   std::string apertures;  // the aperture table file, or empty
   std::optional<Aperture> default_aperture;
   ApertureTable table;    // read from `apertures` before the first input

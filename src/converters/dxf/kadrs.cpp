@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "base/run_abort.h"
+#include "converters/copper/table_apertures.h"
 #include "converters/dxf/shapes.h"
 #include "converters/common/tool_command.h"
 #include "converters/dxf/units.h"
@@ -176,13 +177,72 @@ void DxfConverter::take_kadr(KadrView k, int64_t position) {
     // The runs of a colour join only among themselves.
     if (k.w() != colour_) end_runs();
     colour_ = k.w();
+    if (painter_) painter_->take(k);
     return;
   }
   if (type == kadr::EOPOLY) return;
   report_.plot_colours.set(colour_);
   if (!options_.colours[colour_]) return;
   if (window_set_ && outside_window(k)) report_.outside.note(type, position);
-  draw(k);
+  if (options_.copper)
+    paint(k);
+  else
+    draw(k);
+}
+
+// The painter is made at the first kadr that draws, at the plot unit of
+// that moment; the copper keeps it.
+void DxfConverter::paint(KadrView k) {
+  if (!painter_) {
+    CopperSettings s;
+    s.unit_um = static_cast<double>(unit_nm_) / 1000;
+    s.chord_tolerance_um = static_cast<double>(options_.chord_tolerance_nm) / 1000;
+    s.hairline_units = static_cast<double>(options_.grid_nm) / static_cast<double>(unit_nm_);
+    const ApertureTable none;
+    painter_ = std::make_unique<CopperPainter>(
+        s,
+        copper_apertures(options_.apertures ? *options_.apertures : none,
+                         options_.default_aperture ? &*options_.default_aperture : nullptr,
+                         static_cast<double>(unit_nm_) / 1e6),
+        options_.colours);
+    painter_->set_colour(colour_);
+    painter_unit_nm_ = unit_nm_;
+  }
+  if (k.type() == kadr::FLSH) {
+    const uint8_t a = k.t();
+    const bool in_table = options_.apertures && options_.apertures->find(a);
+    if (!in_table && !options_.default_aperture) report_.missing_apertures.set(a);
+    if (!in_table && options_.default_aperture) report_.default_apertures.set(a);
+  }
+  painter_->take(k);
+}
+
+// Each island: a solid HATCH bounded by its outline and its holes, and
+// the outline and holes again as closed polylines, on the colour's layer.
+void DxfConverter::draw_copper() {
+  if (!painter_) return;
+  const double per_tick = static_cast<double>(painter_unit_nm_) / kTicksPerUnit;
+  auto path = [per_tick](const CopperPath& p) {
+    DxfPath out;
+    out.closed = true;
+    for (const CopperPoint& q : p)
+      out.vertices.push_back({std::llround(static_cast<double>(q.X) * per_tick),
+                              std::llround(static_cast<double>(q.Y) * per_tick), 0});
+    return out;
+  };
+  for (uint8_t c : painter_->colours()) {
+    colour_ = c;
+    const std::string& name = layer();
+    for (const CopperRegion& r : painter_->regions(c)) {
+      std::vector<DxfPath> paths{path(r.outer)};
+      for (const CopperPath& hole : r.holes) paths.push_back(path(hole));
+      std::vector<const DxfPath*> boundaries;
+      for (const DxfPath& p : paths) boundaries.push_back(&p);
+      writer_.hatch(name, boundaries);
+      for (const DxfPath& p : paths) writer_.polyline(name, p, 0, false);
+    }
+  }
+  painter_.reset();
 }
 
 // Words 0..3 frame the window; word 5 is the scale word.  A later WINDOW
@@ -455,6 +515,7 @@ void DxfConverter::draw_flashes(KadrView k) {
 }
 
 bool DxfConverter::write(std::ostream& out) {
+  draw_copper();
   const bool whole = writer_.write(out);
   if (!whole) report_.spool_failed = true;
   return whole;

@@ -17,10 +17,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "converters/common/aperture_table.h"
+#include "converters/copper/copper_plot.h"
 #include "converters/dxf/outlines.h"
 #include "converters/dxf/writer.h"
 #include "converters/common/progress.h"
@@ -35,6 +37,11 @@ struct DxfOptions {
   std::bitset<256> colours = std::bitset<256>().set();  // colours converted
   bool colours_chosen = false;                           // --colours was given
   bool fill = true;                                      // hatch closed hairline outlines
+  // The painted copper (the default): each colour's islands as HATCH with
+  // their holes as inner boundary paths, and their outlines as polylines.
+  // Off (--strokes, --outlines): every kadr as the entities that draw it.
+  bool copper = true;
+  int64_t chord_tolerance_nm = 1000;                     // the copper's arcs as chords
   const ApertureTable* apertures = nullptr;              // --apertures, if given
   std::string apertures_name;                            // its file, for messages
   std::optional<Aperture> default_aperture;              // for numbers the table lacks
@@ -101,8 +108,13 @@ class DxfConverter {
   const std::string& layer();
   const std::string& void_layer();
 
+  void paint(KadrView k);
+  void draw_copper();
+
   DxfOptions options_;
   DxfReport report_;
+  std::unique_ptr<CopperPainter> painter_;
+  int64_t painter_unit_nm_ = 0;
   DxfWriter writer_;
   HairlineRuns runs_;
   int64_t unit_nm_;

@@ -1,6 +1,12 @@
 // gerber/command.cpp - plt2gbr's options, file names, and its job on one plot.
 #include "converters/gerber/command.h"
 
+#include <cstdlib>
+#include <ctime>
+
+#include "converters/common/grid_option.h"
+#include "converters/gerber/file_function.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -41,6 +47,7 @@ class GerberJob : public ConversionJob {
   bool read(InputFile& input, const ToolInput& in) override {
     GerberOptions options = options_;
     options.progress = &in.progress();
+    options.creation_date = gerber_creation_date();
     run_ = gerber_from_plot(input, options);
     in.report(run_.warnings);
     if (!run_.fault.empty()) {
@@ -92,7 +99,11 @@ std::string gerber_usage() {
       "  --apertures FILE          the aperture table that FLSH kadrs name\n"
       "  --default-aperture SHAPE  the aperture of a number the table lacks,\n"
       "                            e.g. \"circle 40\"\n"
-      "  --no-fill                 zero-width outlines stay thin lines, not regions\n"
+      "  --strokes                 draw the lines with round apertures, for plotters,\n"
+      "                            not the painted copper (\"--no-fill\" says the same)\n"
+      "  --outlines                the plot is outlines (mox10 -J): fill the closed\n"
+      "                            zero-width outlines, draw the rest with apertures\n"
+      "  --chord-tolerance LENGTH  arcs of the copper as chords within this (default 1um)\n"
       "  --x2-commands             file attributes as %TF commands, not G04 comments\n");
 }
 
@@ -100,8 +111,20 @@ OptionTaken parse_gerber_option(const std::vector<std::string>& words, size_t& i
                                 GerberCommand& command, std::string& error) {
   const std::string& word = words[i];
   std::string value;
-  if (word == "--no-fill") {
-    command.options.fill_outlines = false;
+  if (word == "--no-fill" || word == "--strokes") {
+    command.options.drawing = GerberOptions::Drawing::Strokes;
+    return OptionTaken::Taken;
+  }
+  if (word == "--outlines") {
+    command.options.drawing = GerberOptions::Drawing::Outlines;
+    return OptionTaken::Taken;
+  }
+  if (is_option(word, "--chord-tolerance")) {
+    if (!option_value(words, i, "--chord-tolerance", value) ||
+        !parse_grid(value, command.options.chord_tolerance_nm, error)) {
+      error = "bad --chord-tolerance \"" + value + "\" (a length such as 1um or 0.5um)";
+      return OptionTaken::Faulty;
+    }
     return OptionTaken::Taken;
   }
   if (word == "--x2-commands") {
@@ -120,6 +143,10 @@ OptionTaken parse_gerber_option(const std::vector<std::string>& words, size_t& i
               "\" (expected COLOUR=FIELD[,FIELD...], e.g. 1=Copper,L1,Top)";
       return OptionTaken::Faulty;
     }
+    if (const std::string fault = file_function_fault(function); !fault.empty()) {
+      error = "--function " + value + ": " + fault;
+      return OptionTaken::Faulty;
+    }
     if (!command.options.functions.emplace(colour, function).second) {
       error = "--function names colour " + std::to_string(colour) + " twice";
       return OptionTaken::Faulty;
@@ -134,6 +161,21 @@ OptionTaken parse_gerber_option(const std::vector<std::string>& words, size_t& i
     taken = take_aperture_option(words, i, command.apertures_file,
                                  command.options.default_aperture, error);
   return taken;
+}
+
+std::string gerber_creation_date() {
+  std::time_t now = std::time(nullptr);
+  // Reproducible builds name their time in SOURCE_DATE_EPOCH.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long v = std::strtoll(epoch, &end, 10);
+    if (end != epoch && *end == '\0' && v >= 0) now = static_cast<std::time_t>(v);
+  }
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+  return text;
 }
 
 std::string gerber_file_name(const std::string& stem, int colour) {

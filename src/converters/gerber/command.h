@@ -24,6 +24,10 @@ OptionTaken parse_gerber_option(const std::vector<std::string>& words, size_t& i
                                 GerberCommand& command, std::string& error);
 
 // The file of one colour: "board-c3.gbr".
+// The time of the run for .CreationDate (SOURCE_DATE_EPOCH when set), in
+// UTC: "2027-01-02T01:30:00+00:00".
+std::string gerber_creation_date();
+
 std::string gerber_file_name(const std::string& stem, int colour);
 
 // plt2gbr, converting with `command` (filled in by its command line).

@@ -49,6 +49,7 @@ class GerberLayer {
   void flush(const GerberUnits& units);
 
   const GerberWriter& writer() const { return writer_; }
+  GerberWriter& writer() { return writer_; }
 
  private:
   void stroke(const std::vector<Point>& points, uint8_t width, const GerberUnits& units);

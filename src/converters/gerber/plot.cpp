@@ -7,6 +7,9 @@
 #include <memory>
 #include <set>
 
+#include "converters/copper/copper_plot.h"
+#include "converters/copper/table_apertures.h"
+#include "converters/gerber/copper_layer.h"
 #include "converters/gerber/kadrs.h"
 #include "converters/common/skipped_kadrs.h"
 #include "plot/kadr_reader.h"
@@ -56,6 +59,7 @@ class PlotReader {
     trailing_ = static_cast<uint32_t>(input.length() % kUnitBytes);
     for (auto& layer : layers_)
       if (layer) layer->flush(units_);
+    if (painter_) copper_layers();
   }
 
   GerberRun result() {
@@ -65,6 +69,11 @@ class PlotReader {
       return run;
     }
     warnings(run.warnings);
+    if (copper_scale_changed_) {
+      run.fault = "the scale word changes between WINDOW kadrs after drawing began: the copper "
+                  "has one plot unit (draw with --strokes, or convert the parts apart)";
+      return run;
+    }
     if (!notes_.missing_apertures.empty()) {
       run.fault = "no aperture for the FLSH aperture number" +
                   std::string(notes_.missing_apertures.size() == 1 ? " " : "s ") +
@@ -86,6 +95,8 @@ class PlotReader {
       const auto f = options_.functions.find(c);
       info.function = f != options_.functions.end() ? f->second : default_file_function(c);
       info.x2_commands = options_.x2_commands;
+      info.creation_date = options_.creation_date;
+      info.same_coordinates = true;
       info.comment = "colour " + std::to_string(c) + " of the plot at a plot unit of " +
                      millimetres_text(first_unit_nm_);
       run.files.push_back({c, info, &w});
@@ -114,6 +125,7 @@ class PlotReader {
     }
     if (type == kadr::COLOR) {
       colour_ = k.w();
+      if (painter_) painter_->take(k);
       return;
     }
     if (type == kadr::EOPOLY) return;
@@ -124,9 +136,45 @@ class PlotReader {
       units_fixed_ = true;
       first_unit_nm_ = units_.unit_nm;
     }
+    if (options_.drawing == GerberOptions::Drawing::Copper) {
+      if (!painter_) start_painter();
+      if ((type == kadr::LINE || type == kadr::ARC || type == kadr::ARC_3 ||
+           type == kadr::CIRC || type == kadr::RECT) && k.t() != 0)
+        ++notes_.dashed;
+      painter_->take(k);
+      return;
+    }
     auto& layer = layers_[colour_];
-    if (!layer) layer = std::make_unique<GerberLayer>(options_.fill_outlines);
+    if (!layer) layer = std::make_unique<GerberLayer>(options_.drawing == GerberOptions::Drawing::Outlines);
     layer->draw(k, units_, apertures_, notes_);
+  }
+
+  // The painter of the copper, made at the first kadr that draws: the plot
+  // unit is fixed from there on.
+  void start_painter() {
+    const double mm_per_unit = static_cast<double>(units_.unit_nm) / 1e6;
+    CopperSettings settings;
+    settings.unit_um = static_cast<double>(units_.unit_nm) / 1000;
+    settings.chord_tolerance_um = static_cast<double>(options_.chord_tolerance_nm) / 1000;
+    settings.hairline_units = static_cast<double>(units_.grid_nm) / static_cast<double>(units_.unit_nm);
+    painter_ = std::make_unique<CopperPainter>(
+        settings, copper_apertures(options_.apertures, apertures_.fallback, mm_per_unit),
+        options_.colours);
+    painter_->keep_flashes(true);
+    painter_->set_colour(colour_);
+    painter_unit_nm_ = units_.unit_nm;
+  }
+
+  void copper_layers() {
+    for (uint8_t c : painter_->colours()) {
+      auto& layer = layers_[c];
+      layer = std::make_unique<GerberLayer>(false);
+      write_copper(layer->writer(), painter_->regions(c), painter_->flashes(c), options_.apertures,
+                   apertures_.fallback, painter_unit_nm_);
+    }
+    const CopperNotes& n = painter_->notes();
+    for (size_t a = 0; a < 256; ++a)
+      if (n.missing_apertures[a]) notes_.missing_apertures.insert(static_cast<int>(a));
   }
 
   // The window test needs words 0..3, the scale word 5; a shorter WINDOW
@@ -148,6 +196,7 @@ class PlotReader {
       scale = 1;
     }
     const int64_t unit = options_.grid_nm * scale;
+    if (painter_ && unit != painter_unit_nm_ && units_fixed_) copper_scale_changed_ = true;
     if (unit != units_.unit_nm) {
       // What is held was drawn at the old unit.
       for (auto& layer : layers_)
@@ -213,6 +262,9 @@ class PlotReader {
   GerberUnits units_;
   GerberLayerNotes notes_;
   std::array<std::unique_ptr<GerberLayer>, 256> layers_;
+  std::unique_ptr<CopperPainter> painter_;
+  int64_t painter_unit_nm_ = 0;
+  bool copper_scale_changed_ = false;
   std::bitset<256> plot_colours_;
   uint8_t colour_ = 0;
   int16_t window_[4] = {0, 0, 0, 0};

@@ -25,8 +25,15 @@ struct GerberOptions {
   std::map<int, std::string> functions;               // .FileFunction per colour
   ApertureTable apertures;
   std::optional<Aperture> default_aperture;
-  bool fill_outlines = true;  // closed zero-width outlines become regions
+  // How the layer is drawn: the painted copper as regions and flashes
+  // (what a board is made from); draws of round apertures along the lines
+  // (for plotters); or those draws with closed zero-width outlines filled
+  // (for plots that are already outlines).
+  enum class Drawing { Copper, Strokes, Outlines };
+  Drawing drawing = Drawing::Copper;
+  int64_t chord_tolerance_nm = 1000;  // arcs of the copper as chords
   bool x2_commands = false;   // attributes as %TF commands, not comments
+  std::string creation_date;  // .CreationDate; none when empty
   Progress* progress = nullptr;  // told the position of each kadr
 };
 

@@ -31,12 +31,16 @@ std::string gerber_attribute_field(const std::string& text) {
   return out;
 }
 
-int GerberWriter::aperture(const std::string& template_text) {
+int GerberWriter::aperture(const std::string& template_text, int preferred) {
   const auto found = codes_.find(template_text);
   if (found != codes_.end()) return found->second;
-  const int code = 10 + static_cast<int>(definitions_.size());
+  int code = preferred;
+  if (code < 10 || definitions_.count(code)) {
+    code = 10;
+    while (definitions_.count(code) || reserved_.count(code)) ++code;
+  }
   codes_.emplace(template_text, code);
-  definitions_.push_back(template_text);
+  definitions_.emplace(code, template_text);
   return code;
 }
 
@@ -145,6 +149,8 @@ bool GerberWriter::write(const GerberFileInfo& info, std::ostream& out) const {
     head += info.x2_commands ? "%TF" + body + "*%\n" : "G04 #@! TF" + body + "*\n";
   };
   attribute(".GenerationSoftware,mox10 tools,plt2gbr," + gerber_attribute_field(info.version));
+  if (!info.creation_date.empty()) attribute(".CreationDate," + info.creation_date);
+  if (info.same_coordinates) attribute(".SameCoordinates");
   attribute(".FileFunction," + info.function);
   attribute(".FilePolarity,Positive");
   if (!info.comment.empty()) head += "G04 " + gerber_attribute_field(info.comment) + "*\n";
@@ -153,8 +159,8 @@ bool GerberWriter::write(const GerberFileInfo& info, std::ostream& out) const {
   // Readers take a file without any aperture for an RS-274D one, whose
   // apertures come from elsewhere: a file of regions alone defines one.
   if (definitions_.empty()) head += "%ADD10C,0.010000*%\n";
-  for (size_t i = 0; i < definitions_.size(); ++i)
-    head += "%ADD" + std::to_string(10 + i) + definitions_[i] + "*%\n";
+  for (const auto& [code, text] : definitions_)
+    head += "%ADD" + std::to_string(code) + text + "*%\n";
   out << head;
   const bool whole = body_.spool.copy(0, body_.spool.size(), out);
   out << body_.text << "M02*\n";

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct GerberFileInfo {
   std::string version = "1.0";             // of the generating software
   std::string comment;                     // a G04 line at the top, if any
   bool x2_commands = false;                // %TF...*% rather than G04 #@! TF...*
+  std::string creation_date;               // .CreationDate, when not empty
+  bool same_coordinates = false;           // .SameCoordinates: the files of a plot align
 };
 
 // The largest coordinate six integer digits of millimetres hold.
@@ -39,7 +42,11 @@ class GerberWriter {
  public:
   // The D code of an aperture, defined once however often it is used;
   // `template_text` is the part of %ADD after the code ("C,0.500000").
-  int aperture(const std::string& template_text);
+  // A `preferred` code of 10 or more is taken when still free (a table
+  // aperture keeps its number); others get the lowest free code.
+  int aperture(const std::string& template_text, int preferred = 0);
+  // Keeps a code free for aperture(..., code).
+  void reserve(int d_code) { reserved_.insert(d_code); }
   // A circle of the diameter, at least one nanometre.
   int circle_aperture(int64_t diameter_nm);
 
@@ -94,7 +101,8 @@ class GerberWriter {
 
   Body body_;
   std::map<std::string, int> codes_;
-  std::vector<std::string> definitions_;  // in the order of their codes
+  std::map<int, std::string> definitions_;  // by code
+  std::set<int> reserved_;
   int current_ = 0;
   int mode_ = 0;          // 1 linear, 2 clockwise, 3 counter-clockwise; 0 unset
   bool dark_ = true;         // as written

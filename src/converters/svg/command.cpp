@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "converters/common/grid_option.h"
+#include "converters/common/tool_command.h"
 #include "converters/common/tool_options.h"
 
 namespace mox {
@@ -34,6 +36,17 @@ class SvgJob : public ConversionJob {
   explicit SvgJob(const SvgOptions& options) : options_(options) {}
 
   bool read(InputFile& input, const ToolInput& in) override {
+    if (options_.copper) {
+      SvgCopperOptions copper = options_.copper_options;
+      copper.colours = options_.colours;
+      copper_ = svg_copper(input, copper);
+      if (!copper_.fault.empty()) {
+        in.report(copper_.fault);
+        return false;
+      }
+      in.report(copper_.warnings);
+      return true;
+    }
     options_.progress = &in.progress();
     picture_ = std::make_unique<SvgPicture>(options_);
     picture_->draw_plot(input);
@@ -48,12 +61,19 @@ class SvgJob : public ConversionJob {
   }
 
   bool write(OutputSet& outputs, const std::string& output, const ToolInput& in) override {
+    if (options_.copper) {
+      std::ostream* out = outputs.open(output);
+      if (!out) return false;
+      *out << copper_.svg;
+      return true;
+    }
     return write_document(outputs, output, in, *picture_, "picture");
   }
 
  private:
   SvgOptions options_;
   std::unique_ptr<SvgPicture> picture_;
+  SvgCopperRun copper_;
 };
 
 }  // namespace
@@ -63,7 +83,14 @@ std::string svg_usage() {
       "plt2svg", kSvgNaming, "  Draws plot files as SVG pictures.\n",
       "  --colours LIST            draw only these colours, e.g. 1,3 or 1-4,7\n"
       "  --window X0,Y0,X1,Y1      draw only this part of the plot (plot units)\n"
-      "  --width N                 width of the picture in pixels (default 1024)\n");
+      "  --width N                 width of the picture in pixels (default 1024)\n"
+      "  --copper                  draw the painted copper, as plt2gbr and plt2dxf\n"
+      "                            write it, at its physical size (a 1:1 print is to\n"
+      "                            scale); the options below draw the copper too:\n"
+      "  --background light|dark   paper white or the picture's dark (default dark)\n"
+      "  --apertures FILE          the aperture table that FLSH kadrs name\n"
+      "  --grid LENGTH             a plot unit at scale 1 (default 25um)\n"
+      "  --chord-tolerance LENGTH  arcs as chords within this (default 1um)\n");
 }
 
 OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
@@ -107,12 +134,49 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
     options.view_set = true;
     return OptionTaken::Taken;
   }
-  return OptionTaken::NotMine;
+  if (word == "--copper") {
+    options.copper = true;
+    return OptionTaken::Taken;
+  }
+  if (is_option(word, "--background")) {
+    options.copper = true;
+    if (!option_value(words, i, "--background", value) || (value != "light" && value != "dark")) {
+      error = "--background takes light or dark";
+      return OptionTaken::Faulty;
+    }
+    options.copper_options.dark = value == "dark";
+    return OptionTaken::Taken;
+  }
+  if (is_option(word, "--apertures")) {
+    options.copper = true;
+    if (!option_value(words, i, "--apertures", value)) {
+      error = "--apertures needs a file name";
+      return OptionTaken::Faulty;
+    }
+    options.apertures_file = value;
+    return OptionTaken::Taken;
+  }
+  if (is_option(word, "--chord-tolerance")) {
+    options.copper = true;
+    if (!option_value(words, i, "--chord-tolerance", value) ||
+        !parse_grid(value, options.copper_options.chord_tolerance_nm, error)) {
+      error = "bad --chord-tolerance (a length such as 1um)";
+      return OptionTaken::Faulty;
+    }
+    return OptionTaken::Taken;
+  }
+  if (is_option(word, "--grid")) options.copper = true;
+  return take_grid_option(words, i, options.copper_options.grid_nm, error);
 }
 
 ConverterTool svg_tool(SvgOptions& options) {
-  return converter_tool<SvgJob>("plt2svg", kSvgNaming, svg_usage(), kSvgVersion, options,
-                                parse_svg_option);
+  ConverterTool tool = converter_tool<SvgJob>("plt2svg", kSvgNaming, svg_usage(), kSvgVersion,
+                                             options, parse_svg_option);
+  tool.prepare = [&options](RunFiles& files, std::string& error) {
+    return prepare_aperture_table(options.apertures_file, options.copper_options.apertures, files,
+                                  error);
+  };
+  return tool;
 }
 
 }  // namespace mox

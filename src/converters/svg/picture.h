@@ -25,6 +25,7 @@
 
 #include "converters/common/progress.h"
 #include "converters/common/skipped_kadrs.h"
+#include "converters/svg/copper_picture.h"
 #include "converters/svg/shapes.h"
 #include "converters/common/spool.h"
 #include "plot/kadr.h"
@@ -39,6 +40,10 @@ struct SvgOptions {
   bool view_set = false;     // --window: only shapes that reach this part,
   int32_t view[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 in plot units, frame it
   Progress* progress = nullptr;       // told the position of each kadr
+  // --copper: the painted copper at its physical size, not the picture.
+  bool copper = false;
+  SvgCopperOptions copper_options;
+  std::string apertures_file;  // --apertures, for the copper's flashes
 };
 
 struct SvgReport {

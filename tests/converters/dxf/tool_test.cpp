@@ -47,8 +47,10 @@ ToolRun shell(const ScratchDir& dir, const std::string& command, const std::stri
   return r;
 }
 
+// The entities of --outlines, kadr by kadr; the painted copper has tests
+// of its own (tests/converters/copper).
 ToolRun plt2dxf(const ScratchDir& dir, const std::string& args, const std::string& prefix = "") {
-  return shell(dir, "'" + sibling("plt2dxf") + "' " + args, prefix);
+  return shell(dir, "'" + sibling("plt2dxf") + "' --outlines " + args, prefix);
 }
 
 // The audit of a drawing and its entities, one line each.

@@ -40,10 +40,19 @@ TEST(GerberCommand, NamesAndOptions) {
     EXPECT_EQ(line.inputs.at(0), c.input);
     EXPECT_EQ(first_output(gerber_tool(cmd), line), c.stem);
     EXPECT_EQ(cmd.options.grid_nm, c.grid_nm);
-    EXPECT_TRUE(cmd.options.fill_outlines);
+    EXPECT_EQ(cmd.options.drawing, GerberOptions::Drawing::Copper);
     EXPECT_FALSE(cmd.options.colours_chosen);
   }
   EXPECT_EQ(gerber_file_name("out/board", 3), "out/board-c3.gbr");
+  // Every function of the format that takes fields gets them checked.
+  for (const char* f : {"1=Copper,L1,Top", "1=Copper,L4,Inr,Plane", "1=Soldermask,Bot",
+                        "1=Legend,Top,2", "1=Profile,NP", "1=Plated,1,4,PTH,Drill",
+                        "1=Other,colour 1", "1=Paste,Top", "1=Drillmap"}) {
+    GerberCommand fc;
+    ConverterCommand fl;
+    std::string why;
+    EXPECT_TRUE(parse_with(gerber_tool(fc), {"--function", f, "a"}, fl, why)) << f << ": " << why;
+  }
 
   GerberCommand cmd;
   ConverterCommand line;
@@ -62,7 +71,7 @@ TEST(GerberCommand, NamesAndOptions) {
   EXPECT_EQ(cmd.apertures_file, "wheel.txt");
   ASSERT_TRUE(cmd.options.default_aperture.has_value());
   EXPECT_EQ(cmd.options.default_aperture->shape, ApertureShape::Rectangle);
-  EXPECT_FALSE(cmd.options.fill_outlines);
+  EXPECT_EQ(cmd.options.drawing, GerberOptions::Drawing::Strokes);
   EXPECT_TRUE(cmd.options.x2_commands);
 
   ASSERT_TRUE(parse_with(gerber_tool(cmd), {"-h"}, line, error));
@@ -93,7 +102,15 @@ TEST(GerberCommand, FaultsAreNamed) {
       {{"--function", "1=Copper,,Top", "a"}, "bad --function"},
       {{"--function", "1=Cop*per", "a"}, "bad --function"},
       {{"--function", "300=Copper", "a"}, "bad --function"},
-      {{"--function", "1=A", "--function", "1=B", "a"}, "--function names colour 1 twice"},
+      {{"--function", "1=Other,A", "--function", "1=Other,B", "a"}, "--function names colour 1 twice"},
+      // Values a Gerber reader knows, or the usage error names them.
+      {{"--function", "1=Cooper,L1,Top", "a"},
+       "--function 1=Cooper,L1,Top: \"Cooper\" is not a layer function"},
+      {{"--function", "1=Copper,L1", "a"},
+       "--function 1=Copper,L1: the copper layer L1 has no side (Top, Inr or Bot)"},
+      {{"--function", "1=Copper,L1,Up", "a"}, "--function 1=Copper,L1,Up: \"Up\" is not a side"},
+      {{"--function", "2=Soldermask", "a"}, "--function 2=Soldermask: \"Soldermask\" takes its side"},
+      {{"--chord-tolerance", "1", "a"}, "bad --chord-tolerance \"1\""},
       {{"--default-aperture", "square 4", "a"}, "bad --default-aperture \"square 4\": expected a shape"},
       {{"--default-aperture", "circle", "a"}, "bad --default-aperture"},
       {{"a", "--apertures"}, "--apertures needs"},

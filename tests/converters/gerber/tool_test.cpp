@@ -138,7 +138,9 @@ constexpr const char* kWheel =
 TEST_F(GerberTool, EveryKadrMapsToAFileGerbvReads) {
   dir.write_plot("board.plt", kEveryKadr);
   dir.write_text("wheel.txt", kWheel);
-  ShellRun r = gbr(dir, "--apertures wheel.txt --function 1=Copper,L1,Top board.plt");
+  // The draws of --outlines: every kadr as the plotter's apertures draw it,
+  // closed zero-width outlines filled.
+  ShellRun r = gbr(dir, "--outlines --apertures wheel.txt --function 1=Copper,L1,Top board.plt");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(gerber_files(dir), (std::vector<std::string>{"board-c1.gbr", "board-c3.gbr"}));
@@ -230,7 +232,7 @@ TEST_F(GerberTool, UnitsGridAndTheEndsOfTheRange) {
     std::string plot = c.window;
     plot += "\nCOLOR c=2\nLINE w=4 " + std::string(c.point) + " " + c.point + "\n";
     dir.write_plot("u.plt", plot);
-    const ShellRun r = gbr(dir, std::string("--grid ") + c.grid + " u.plt");
+    const ShellRun r = gbr(dir, std::string("--strokes --grid ") + c.grid + " u.plt");
     ASSERT_EQ(r.status, 0) << c.window << ": " << r.err;
     if (*c.warns)
       EXPECT_NE(r.err.find(c.warns), std::string::npos) << r.err;
@@ -396,7 +398,7 @@ ShellRun compare(const ScratchDir& dir, const std::string& a, const std::string&
                      " '" + b + "' " + b_colours + " " + rows);
 }
 
-// The outlines of -J enclose exactly the copper the tracks paint, which the
+// Given --outlines, the outlines of -J enclose exactly the copper the tracks paint, which the
 // picture draws with square caps and mitred joins: gerbv's rendering of
 // the Gerber files agrees with the picture pixel for pixel, edges aside.
 TEST_F(GerberTool, ContouredBoardMatchesThePictureOfTheBoard) {
@@ -405,7 +407,7 @@ TEST_F(GerberTool, ContouredBoardMatchesThePictureOfTheBoard) {
   dir.write_plot("board.plt", kTracks);
   ShellRun r = sh(dir, "'" + std::string(MOX10_BINARY) + "' board.plt out.plt -J");
   ASSERT_EQ(r.status, 0) << r.err;
-  r = gbr(dir, "out.plt");
+  r = gbr(dir, "--outlines out.plt");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(gerber_files(dir), (std::vector<std::string>{"out-c1.gbr", "out-c2.gbr"}));
   // The contoured copper is regions only.
@@ -484,7 +486,7 @@ TEST_F(GerberTool, HolesOfOutlinesStayClear) {
   for (const std::string& l : runs(square(300, 300, 400, 10, false))) plot += l;
   for (const std::string& l : runs(square(450, 450, 100, 10, true))) plot += l;
   dir.write_plot("ring.plt", plot);
-  const ShellRun r = gbr(dir, "ring.plt");
+  const ShellRun r = gbr(dir, "--outlines ring.plt");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string f = text_of(dir, "ring-c1.gbr");
   EXPECT_EQ(count(f, "G36*"), 3u);

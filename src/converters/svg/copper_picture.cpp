@@ -1,0 +1,161 @@
+// svg/copper_picture.cpp - one pass of the copper painter, then one path a
+// colour (even-odd: an island's holes are open), framed by the window.
+#include "converters/svg/copper_picture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "converters/common/palette.h"
+#include "converters/copper/copper_plot.h"
+#include "converters/copper/table_apertures.h"
+#include "plot/kadr_reader.h"
+#include "plot/kadr_types.h"
+
+namespace mox {
+
+namespace {
+
+// A tick count as plot units with up to three decimals.
+void append_units(std::string& out, int64_t ticks) {
+  char text[32];
+  const int64_t m = ticks < 0 ? -ticks : ticks;
+  if (m % kTicksPerUnit == 0)
+    std::snprintf(text, sizeof text, "%s%lld", ticks < 0 ? "-" : "",
+                  static_cast<long long>(m / kTicksPerUnit));
+  else
+    std::snprintf(text, sizeof text, "%s%lld.%03lld", ticks < 0 ? "-" : "",
+                  static_cast<long long>(m / kTicksPerUnit),
+                  static_cast<long long>(m % kTicksPerUnit));
+  out += text;
+}
+
+void append_contour(std::string& d, const CopperPath& path) {
+  for (size_t i = 0; i < path.size(); ++i) {
+    d += i == 0 ? 'M' : 'L';
+    append_units(d, path[i].X);
+    d += ' ';
+    append_units(d, -path[i].Y);  // y up in the plot, down in the picture
+  }
+  d += 'Z';
+}
+
+std::string millimetres(double mm) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4fmm", mm);
+  return text;
+}
+
+struct Frame {
+  int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // plot units
+  bool set = false;
+  void add(int64_t x, int64_t y) {
+    if (!set) {
+      x0 = x1 = x;
+      y0 = y1 = y;
+      set = true;
+      return;
+    }
+    x0 = std::min(x0, x);
+    x1 = std::max(x1, x);
+    y0 = std::min(y0, y);
+    y1 = std::max(y1, y);
+  }
+};
+
+}  // namespace
+
+SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
+  SvgCopperRun run;
+  KadrReader reader;
+  reader.restart(input);
+  KadrFrame frame;
+  std::unique_ptr<CopperPainter> painter;
+  int64_t unit_nm = options.grid_nm;
+  Frame window;
+  uint8_t colour = 0;
+  uint64_t kadrs = 0, known = 0;
+  bool scale_changed = false;
+  const Aperture* fallback = options.default_aperture ? &*options.default_aperture : nullptr;
+  while (reader.next(frame)) {
+    ++kadrs;
+    if (frame.too_long()) continue;
+    KadrView k = reader.view(frame);
+    if (!kadr_name(k.type()).empty()) ++known;
+    if (k.type() == kadr::WINDOW) {
+      if (k.payload_length() >= 4 && !window.set) {
+        window.add(k.word(0), k.word(1));
+        window.add(k.word(2), k.word(3));
+      }
+      if (k.payload_length() >= 6) {
+        const int64_t unit = options.grid_nm * std::max<uint16_t>(1, k.uword(5));
+        if (painter && unit != unit_nm) scale_changed = true;
+        if (!painter) unit_nm = unit;
+      }
+      continue;
+    }
+    if (k.type() == kadr::COLOR) colour = k.w();
+    if (!painter) {
+      CopperSettings s;
+      s.unit_um = static_cast<double>(unit_nm) / 1000;
+      s.chord_tolerance_um = static_cast<double>(options.chord_tolerance_nm) / 1000;
+      s.hairline_units = static_cast<double>(options.grid_nm) / static_cast<double>(unit_nm);
+      painter = std::make_unique<CopperPainter>(
+          s, copper_apertures(options.apertures, fallback, static_cast<double>(unit_nm) / 1e6),
+          options.colours);
+      painter->set_colour(colour);
+    }
+    painter->take(k);
+  }
+  if (kadrs > 0 && known == 0) {
+    run.fault = "not a plot file (no kadr of a known type)";
+    return run;
+  }
+  if (scale_changed)
+    run.warnings.push_back("the scale word changes between WINDOW kadrs: the copper is drawn at "
+                           "the first one's plot unit");
+  std::string body;
+  Frame drawn;
+  if (painter) {
+    const CopperNotes& n = painter->notes();
+    if (n.missing_apertures.any()) {
+      std::string list;
+      for (size_t a = 0; a < 256; ++a)
+        if (n.missing_apertures[a]) list += (list.empty() ? "" : ", ") + std::to_string(a);
+      run.warnings.push_back("no aperture for the FLSH aperture number(s) " + list +
+                             ": those flashes are not drawn (name them with --apertures)");
+    }
+    for (uint8_t c : painter->colours()) {
+      const std::vector<CopperRegion> regions = painter->regions(c);
+      if (regions.empty()) continue;
+      std::string d;
+      for (const CopperRegion& r : regions) {
+        append_contour(d, r.outer);
+        for (const CopperPath& hole : r.holes) append_contour(d, hole);
+        for (const CopperPoint& p : r.outer) {
+          drawn.add(p.X / kTicksPerUnit - 1, p.Y / kTicksPerUnit - 1);
+          drawn.add(p.X / kTicksPerUnit + 1, p.Y / kTicksPerUnit + 1);
+        }
+      }
+      const std::string cs = std::to_string(c);
+      body += "<g id=\"colour-" + cs + "\" class=\"colour\" data-colour=\"" + cs + "\"><title>colour " +
+              cs + "</title>\n<path fill=\"" + palette_colour(c) +
+              "\" fill-rule=\"evenodd\" stroke=\"none\" d=\"" + d + "\"/>\n</g>\n";
+    }
+  }
+  const Frame f = window.set ? window : drawn.set ? drawn : Frame{0, 0, 1, 1, true};
+  const int64_t w = std::max<int64_t>(1, f.x1 - f.x0), h = std::max<int64_t>(1, f.y1 - f.y0);
+  const double mm = static_cast<double>(unit_nm) / 1e6;
+  const std::string view = std::to_string(f.x0) + " " + std::to_string(-f.y1) + " " +
+                           std::to_string(w) + " " + std::to_string(h);
+  run.svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + millimetres(w * mm) +
+            "\" height=\"" + millimetres(h * mm) + "\" viewBox=\"" + view + "\">\n"
+            "<rect class=\"background\" x=\"" + std::to_string(f.x0) + "\" y=\"" +
+            std::to_string(-f.y1) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+            std::to_string(h) + "\" fill=\"" + (options.dark ? kSvgBackground : "#ffffff") +
+            "\"/>\n" + body + "</svg>\n";
+  return run;
+}
+
+}  // namespace mox

@@ -1,0 +1,219 @@
+// copper_model_test.cpp - the painted copper's shape beyond what pixels
+// show: holes kept, exact widths and radii, the chord tolerance, voids in
+// their order and colour, batched merging, what a pass skips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "converters/copper/arc_band.h"
+#include "converters/copper/colour_copper.h"
+#include "converters/copper/copper_plot.h"
+#include "converters/copper/flash_shape.h"
+#include "plot/kadr_types.h"
+#include "support/copper_reference.h"
+
+namespace mox::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::vector<CopperRegion> copper_of(const Board& board, CopperSettings settings = {},
+                                    uint8_t colour = 0) {
+  CopperPainter painter(settings, copper_test_apertures());
+  paint_board(painter, board);
+  return painter.regions(colour);
+}
+
+size_t holes(const std::vector<CopperRegion>& regions) {
+  size_t n = 0;
+  for (const CopperRegion& r : regions) n += r.holes.size();
+  return n;
+}
+
+struct ShapeCase {
+  std::string name;
+  Board board;
+  size_t regions, holes;
+  double area, slack;  // square plot units; no area check below 0
+};
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+// Areas worked out by hand: a track of length L and width w covers
+// (L + w) w; a ring of radius r and width w covers 2 pi r w, less than the
+// chords cut off (at most 2 pi r t on the outer circle at tolerance t).
+std::vector<ShapeCase> shape_cases() {
+  const double t = CopperSettings{}.tolerance_units();
+  return {
+      {"Track", {line_kadr(20, {0, 0, 1000, 0})}, 1, 0, 1020 * 20, 1e-6},
+      {"TrackThereAndBack", {line_kadr(20, {0, 0, 160, 0, 0, 0})}, 1, 0, 180 * 20, 1e-6},
+      {"TrackThreeTimes", {line_kadr(20, {0, 0, 160, 0, 0, 0, 160, 0})}, 1, 0, 180 * 20, 1e-6},
+      {"DiagonalTrack", {line_kadr(10, {0, 0, 300, 400})}, 1, 0, 510 * 10, 1e-3},
+      {"Corner", {line_kadr(10, {0, 0, 100, 0, 100, 100})}, 1, 0, 110 * 10 + 100 * 10, 1e-6},
+      {"Ring", {line_kadr(20, {40, 40, 200, 40, 200, 160, 40, 160, 40, 40})}, 1, 1,
+       180 * 140 - 140 * 100, 1e-6},
+      {"Frame", {{kadr::RECT, 10 << 8, {0, 0, 100, 50}}}, 1, 1, 110 * 60 - 90 * 40, 1e-6},
+      {"Dot", {line_kadr(12, {5, 5, 5, 5})}, 1, 0, 144, 1e-6},
+      {"Hairline", {line_kadr(0, {0, 0, 100, 0})}, 1, 0, 101 * 1, 1e-6},
+      {"Circle", {{kadr::CIRC, 20 << 8, {500, 500, 50, 0, 0, 0}}}, 1, 1, 2 * kPi * 50 * 20,
+       2 * kPi * 60 * t},
+      {"Star", {{kadr::POLY, 0, {100, 40, 160, 200, 20, 100, 180, 100, 40, 200}}}, 1, 0, -1, 0},
+      {"Bowtie", {{kadr::POLY, 0, {0, 0, 100, 100, 100, 0, 0, 100}}}, 2, 0, 5000, 1e-6},
+      {"FilledRect", {{kadr::FREC, 0, {10, 10, 0, 0}}}, 1, 0, 100, 1e-6},
+      {"VoidInPadWithIsland",
+       {{kadr::FREC, 0, {0, 0, 100, 100}}, {kadr::CVOID, 0, {50, 50, 30, 0}},
+        flash_kadr(10, 0, {50, 50})},
+       2, 1, 10000 - kPi * 900 + kPi * 225, 2 * kPi * 30 * t + 2 * kPi * 15 * t},
+      {"VoidBeforeCopperClearsNothing",
+       {{kadr::CVOID, 0, {50, 50, 30, 0}}, {kadr::FREC, 0, {0, 0, 100, 100}}}, 1, 0, 10000, 1e-6},
+      {"LetterO", {text_kadr(0, 0, 90, 0, "O")}, 1, 1, -1, 0},
+  };
+}
+
+class CopperShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CopperShapes, RegionsHolesAndArea) {
+  const ShapeCase& c = GetParam();
+  CopperSettings s;
+  s.hairline_units = c.name == "LetterO" ? kTestHairline : 1;
+  const std::vector<CopperRegion> regions = copper_of(c.board, s);
+  EXPECT_EQ(regions.size(), c.regions);
+  EXPECT_EQ(holes(regions), c.holes);
+  if (c.area >= 0) {
+    EXPECT_NEAR(copper_area(regions), c.area, c.slack + 1e-6 * c.area);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kadrs, CopperShapes, ::testing::ValuesIn(shape_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// An arc's radius is the exact distance of its start point: 43.57 units,
+// not 44, and its band reaches r - w/2 to r + w/2 with square ends.
+TEST(CopperArcs, RadiusAndAnglesAreExact) {
+  CopperSettings s;
+  s.chord_tolerance_um = 0.01;
+  const std::vector<CopperRegion> regions =
+      copper_of({{kadr::ARC_3, 10 << 8, {0, 0, 37, 23, -23, 37}}}, s);
+  ASSERT_EQ(regions.size(), 1u);
+  const double r = std::hypot(37.0, 23.0);
+  EXPECT_NEAR(copper_area(regions), kPi / 4 * 20 * r + 2 * 5 * 10, 0.05);
+}
+
+// Chords run inside the true circle by no more than the tolerance, and
+// every vertex lies on it.
+TEST(CopperArcs, ChordsStayWithinTheTolerance) {
+  for (double tolerance_um : {1.0, 0.1, 10.0}) {
+    CopperSettings s;
+    s.chord_tolerance_um = tolerance_um;
+    CopperPaths pieces;
+    add_arc_band(pieces, 0, 0, 500, 0, 2 * kPi, 40, s.tolerance_units());
+    ASSERT_EQ(pieces.size(), 2u);
+    const CopperPath& outer = pieces[0];
+    double worst = 0;
+    for (size_t i = 0; i < outer.size(); ++i) {
+      const CopperPoint a = outer[i], b = outer[(i + 1) % outer.size()];
+      EXPECT_NEAR(std::hypot(double(a.X), double(a.Y)) / kTicksPerUnit, 520, 1e-3);
+      const double mx = (double(a.X) + b.X) / 2, my = (double(a.Y) + b.Y) / 2;
+      worst = std::max(worst, 520 - std::hypot(mx, my) / kTicksPerUnit);
+    }
+    EXPECT_LE(worst, s.tolerance_units() + 1e-3) << tolerance_um << " um";
+    EXPECT_GT(worst, s.tolerance_units() / 2) << "no more chords than the tolerance needs";
+  }
+}
+
+// Flashes take their aperture's shape turned by the orientation.
+TEST(CopperFlashes, ShapesAndOrientation) {
+  CopperPaths pieces;
+  add_flash(pieces, turned(FlashShape{FlashKind::Rectangle, 40, 20, 0, 0}, 1), 0, 0, 0.04);
+  ASSERT_EQ(pieces.size(), 1u);
+  ClipperLib::Clipper c;
+  c.AddPaths(pieces, ClipperLib::ptSubject, true);
+  const ClipperLib::IntRect box = c.GetBounds();
+  EXPECT_EQ(box.right - box.left, 20 * kTicksPerUnit);
+  EXPECT_EQ(box.bottom - box.top, 40 * kTicksPerUnit);
+  EXPECT_EQ(turned(FlashShape{FlashKind::Polygon, 36, 0, 6, 300}, 3).rotation, 210);
+  EXPECT_EQ(turned(FlashShape{FlashKind::Obround, 50, 24, 0, 0}, 2).width, 50);
+}
+
+// A void clears only its own colour, and only what was drawn before it.
+TEST(CopperVoids, OwnColourAndEarlierCopperOnly) {
+  const Board board{colour_kadr(1), {kadr::FREC, 0, {0, 0, 100, 100}},
+                    colour_kadr(2), {kadr::FREC, 0, {0, 0, 100, 100}},
+                    {kadr::PVOID, 0, {0, 0, 50, 0, 50, 100, 0, 100}},
+                    {kadr::FREC, 0, {0, 0, 20, 20}}};
+  CopperPainter painter({}, {});
+  paint_board(painter, board);
+  EXPECT_EQ(painter.colours(), (std::vector<uint8_t>{1, 2}));
+  EXPECT_NEAR(copper_area(painter.regions(1)), 10000, 1e-6);
+  EXPECT_NEAR(copper_area(painter.regions(2)), 5000 + 400, 1e-6);
+}
+
+// Voids cut where they lie, piece by piece: the same copper as merging
+// everything and cutting it whole at every void.
+TEST(CopperMerge, VoidsCutLikeAWholeCut) {
+  ColourCopper copper;
+  CopperPaths whole;
+  auto apply = [&whole](const CopperPaths& shape, ClipperLib::ClipType op) {
+    ClipperLib::Clipper c;
+    c.AddPaths(whole, ClipperLib::ptSubject, true);
+    c.AddPaths(shape, ClipperLib::ptClip, true);
+    CopperPaths out;
+    c.Execute(op, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    whole.swap(out);
+  };
+  for (int i = 0; i < 300; ++i) {
+    CopperPaths pieces;
+    const double x = (i * 37) % 500, y = (i * 91) % 400;
+    add_arc_band(pieces, x, y, 10 + i % 7, 0, 2 * kPi, 4, 0.04);
+    apply(pieces, ClipperLib::ctUnion);
+    copper.paint(pieces);
+    if (i % 25 == 24) {
+      add_disc(pieces, x + 5, y, 40 + i % 30, 0.04);
+      apply(pieces, ClipperLib::ctDifference);
+      copper.clear(pieces);
+    }
+  }
+  const std::vector<CopperRegion> a = copper.regions();
+  double area = 0;
+  size_t outers = 0, inners = 0;
+  for (const CopperPath& p : whole) {
+    area += ClipperLib::Area(p);
+    (ClipperLib::Area(p) > 0 ? outers : inners) += 1;
+  }
+  area /= double(kTicksPerUnit) * kTicksPerUnit;
+  EXPECT_EQ(a.size(), outers);
+  EXPECT_EQ(holes(a), inners);
+  EXPECT_NEAR(copper_area(a), area, 1e-6 * area);
+  EXPECT_GT(holes(a), 10u);
+}
+
+// What a pass cannot paint is counted, and the rest is painted.
+TEST(CopperPass, NotesWhatItSkips) {
+  const Board board{{kadr::LINE, 10 << 8, {0, 0}},               // one point: too short
+                    {kadr::ARC, 10 << 8, {0, 0, 10, 0, 0, 90, 1, 2}},  // not whole groups
+                    flash_kadr(99, 0, {10, 10, 20, 20}), flash_kadr(10, 0, {50, 50}),
+                    {0x8123, 0, {1, 2}}};
+  CopperPainter painter({}, copper_test_apertures());
+  paint_board(painter, board);
+  EXPECT_EQ(painter.notes().broken, 2u);
+  EXPECT_EQ(painter.notes().flashes_without_aperture, 2u);
+  EXPECT_TRUE(painter.notes().missing_apertures[99]);
+  EXPECT_EQ(painter.notes().missing_apertures.count(), 1u);
+  EXPECT_EQ(painter.regions(0).size(), 1u);
+}
+
+// Only the chosen colours are held.
+TEST(CopperPass, ChosenColoursOnly) {
+  std::bitset<256> chosen;
+  chosen.set(2);
+  CopperPainter painter({}, {}, chosen);
+  paint_board(painter, {colour_kadr(1), {kadr::FREC, 0, {0, 0, 10, 10}}, colour_kadr(2),
+                        {kadr::FREC, 0, {0, 0, 10, 10}}});
+  EXPECT_EQ(painter.colours(), (std::vector<uint8_t>{2}));
+}
+
+}  // namespace
+}  // namespace mox::test
