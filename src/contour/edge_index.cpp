@@ -107,21 +107,57 @@ class Search {
     ix_.cell_h = static_cast<int32_t>(std::clamp<int64_t>(side, 1, height_));
     ix_.columns = static_cast<int32_t>((width_ + ix_.cell_w - 1) / ix_.cell_w);
     ix_.rows = static_cast<int32_t>((height_ + ix_.cell_h - 1) / ix_.cell_h);
-    ix_.cell_first.assign(static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows), kNone);
+    const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
+    ix_.cell_first.assign(cells, kNone);
     ix_.registrations.clear();
     ix_.wide.clear();
     ix_.built_for = used_;
+    // The pieces are filed in list order, so in the order of their keys,
+    // each cell's run after the one before: counted, then filed.
+    ix_.cell_start.assign(cells + 1, 0);
+    for_each_piece_cell(a, false, [&](size_t cell, int32_t) { ++ix_.cell_start[cell + 1]; });
+    for (size_t c = 0; c < cells; ++c) ix_.cell_start[c + 1] += ix_.cell_start[c];
+    ix_.cell_begin.assign(ix_.cell_start.begin(), ix_.cell_start.end() - 1);
+    ix_.filed.resize(static_cast<size_t>(ix_.cell_start[cells]));
+    for_each_piece_cell(a, true, [&](size_t cell, int32_t r) {
+      ix_.filed[static_cast<size_t>(ix_.cell_begin[cell]++)] = r;
+    });
+    std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
+  }
+
+  // Hands file(cell, r) each cell of each piece r after node `a` on a later
+  // edge than a's, in list order; a piece of no length crosses nothing and
+  // is left out, a piece of too many cells goes to the wide list (when
+  // `filing`).
+  template <typename File>
+  void for_each_piece_cell(int32_t a, bool filing, File&& file) {
     const uint64_t edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (int32_t r = at(a).next; r != kNone && at(r).next != kNone; r = at(r).next) {
-      if (edge_of(ix_.key[static_cast<size_t>(r)]) > edge) enter(r);
+      if (edge_of(ix_.key[static_cast<size_t>(r)]) <= edge) continue;
+      const OutlineNode& from = at(r);
+      const OutlineNode& to = at(from.next);
+      if (same_place(from, to)) continue;
+      const Box b = box_of(from, to);
+      const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+      if (int64_t{c1 - c0 + 1} * (r1 - r0 + 1) > kMostCellsPerPiece) {
+        if (filing) ix_.wide.push_back(r);
+        continue;
+      }
+      for (int32_t y = r0; y <= r1; ++y) {
+        for (int32_t x = c0; x <= c1; ++x) {
+          file(static_cast<size_t>(y) * static_cast<size_t>(ix_.columns) + static_cast<size_t>(x),
+               r);
+        }
+      }
     }
   }
 
   int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) / ix_.cell_w; }
   int32_t row(int16_t y) const { return (int32_t{y} - ix_.y0) / ix_.cell_h; }
 
-  // Registers the piece that begins at r in the cells its box meets.  A
-  // piece of no length crosses nothing and is left out.
+  // Registers the piece that begins at r, split off after the layout, in
+  // the cells its box meets.  A piece of no length crosses nothing and is
+  // left out.
   void enter(int32_t r) {
     const OutlineNode& from = at(r);
     const OutlineNode& to = at(from.next);
@@ -177,7 +213,16 @@ class Search {
     const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
     for (int32_t y = r0; y <= r1; ++y) {
       for (int32_t x = c0; x <= c1; ++x) {
-        int32_t* link = &ix_.cell_first[static_cast<size_t>(y) * ix_.columns + x];
+        const size_t cell = static_cast<size_t>(y) * ix_.columns + x;
+        // A cell's filed pieces run in key order: those passed are a prefix.
+        int32_t f = ix_.cell_begin[cell];
+        const int32_t end = ix_.cell_start[cell + 1];
+        while (f < end && ix_.key[static_cast<size_t>(ix_.filed[static_cast<size_t>(f)])] <= passed) {
+          ++f;
+        }
+        ix_.cell_begin[cell] = f;
+        for (; f < end; ++f) consider(ix_.filed[static_cast<size_t>(f)], after, b);
+        int32_t* link = &ix_.cell_first[cell];
         while (*link != kNone) {
           EdgeIndex::Registration& g = ix_.registrations[static_cast<size_t>(*link)];
           if (ix_.key[static_cast<size_t>(g.node)] <= passed) {
@@ -191,6 +236,7 @@ class Search {
     }
     // Ties stand at one place of one edge, where at most one piece has a
     // length; node order makes the order repeatable.
+    if (ix_.candidates.size() < 2) return;
     std::sort(ix_.candidates.begin(), ix_.candidates.end(), [this](int32_t u, int32_t v) {
       const uint64_t ku = ix_.key[static_cast<size_t>(u)], kv = ix_.key[static_cast<size_t>(v)];
       return ku != kv ? ku < kv : u < v;

@@ -35,8 +35,11 @@ struct EdgeIndex {
   };
   std::vector<uint64_t> key;           // per node: edge << 17 | distance along it
   std::vector<uint32_t> seen;          // per node: the last query that met it
-  std::vector<int32_t> cell_first;     // per cell: its first registration
-  std::vector<Registration> registrations;
+  std::vector<int32_t> cell_start;     // per cell: where its filed pieces begin, and the end
+  std::vector<int32_t> cell_begin;     // per cell: its first filed piece not yet passed
+  std::vector<int32_t> filed;          // pieces filed at the layout, cell by cell, in list order
+  std::vector<int32_t> cell_first;     // per cell: its first registration of a later piece
+  std::vector<Registration> registrations;  // pieces split off after the layout
   std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
   std::vector<int32_t> candidates;     // pieces of one query, in key order
   std::vector<uint64_t> places;        // the pairing: untwinned nodes by place

@@ -1,6 +1,6 @@
 // merge.cpp - line merging: the passes over the raised entries, the open
-// join at a shared end, the vertex and crossing searches that splice a
-// closed entry into another, and the writing of the joined sequence.
+// join at a shared end, the splice of a closed entry into another at the
+// joint its searches find, and the writing of the joined sequence.
 #include "contour/merge.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 #include "base/point.h"
 #include "contour/box_index.h"
-#include "contour/intersect.h"
+#include "contour/join_search.h"
 
 namespace mox {
 
@@ -20,15 +20,6 @@ namespace {
 Point point_of(ConstEntry e, int32_t i) { return {e.xs()[i], e.ys()[i]}; }
 Point first_point(ConstEntry e) { return point_of(e, 0); }
 Point last_point(ConstEntry e) { return point_of(e, e.points() - 1); }
-
-// Where a closed entry A is spliced into B: the joint's place and the
-// indices of the vertices (or of the first ends of the crossing edges) in
-// A and in B.
-struct Joint {
-  Point at;
-  int32_t i;
-  int32_t j;
-};
 
 // The joined sequence written straight into the points of the entry at the
 // cursor; a point equal to the one just before it is dropped, so a shared
@@ -107,50 +98,7 @@ bool open_join(ContourStore& store, Entry s, Entry r) {
   return true;
 }
 
-// The first vertex of A (its last left out, which repeats its first) equal
-// to a vertex of B (its last left out), A's vertices in the outer loop.
-std::optional<Joint> vertex_search(ConstEntry a, ConstEntry b) {
-  const int32_t na = a.points();
-  const int32_t nb = b.points();
-  for (int32_t i = 0; i + 1 < na; ++i) {
-    const Point p = point_of(a, i);
-    for (int32_t j = 0; j + 1 < nb; ++j) {
-      if (point_of(b, j) == p) return Joint{p, i, j};
-    }
-  }
-  return std::nullopt;
-}
-
-// The first crossing of an edge of A with an edge of B, A's edges in the
-// outer loop.  An edge of B wholly beside A's edge's box is skipped before
-// the crossing is computed.
-std::optional<Joint> crossing_search(ConstEntry a, ConstEntry b) {
-  const int32_t na = a.points();
-  const int32_t nb = b.points();
-  const int16_t* ax = a.xs();
-  const int16_t* ay = a.ys();
-  const int16_t* bx = b.xs();
-  const int16_t* by = b.ys();
-  for (int32_t i = 0; i + 1 < na; ++i) {
-    const int16_t x_lo = std::min(ax[i], ax[i + 1]);
-    const int16_t x_hi = std::max(ax[i], ax[i + 1]);
-    const int16_t y_lo = std::min(ay[i], ay[i + 1]);
-    const int16_t y_hi = std::max(ay[i], ay[i + 1]);
-    for (int32_t j = 0; j + 1 < nb; ++j) {
-      if ((bx[j] > x_hi && bx[j + 1] > x_hi) || (bx[j] < x_lo && bx[j + 1] < x_lo) ||
-          (by[j] > y_hi && by[j + 1] > y_hi) || (by[j] < y_lo && by[j + 1] < y_lo)) {
-        continue;
-      }
-      int16_t x = 0;
-      int16_t y = 0;
-      if (intersect_segments(ax[i], ax[i + 1], ay[i], ay[i + 1], bx[j], bx[j + 1], by[j],
-                             by[j + 1], x, y)) {
-        return Joint{{x, y}, i, j};
-      }
-    }
-  }
-  return std::nullopt;
-}
+PointRun points_of(ConstEntry e) { return {e.xs(), e.ys(), e.points()}; }
 
 // The closed entry A spliced into B at their first shared vertex, else at
 // their first crossing: B up to the joint, once around A from the joint
@@ -159,7 +107,8 @@ bool closed_join(ContourStore& store, ConstEntry a, ConstEntry b) {
   const int32_t na = a.points();
   const int32_t nb = b.points();
   const int32_t most = na + nb + 2;
-  if (const std::optional<Joint> v = vertex_search(a, b)) {
+  if (const std::optional<Joint> v = first_shared_vertex(points_of(a), points_of(b),
+                                                         store.join_search)) {
     write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
       out.run(b, 0, v->j);
       out.point(v->at);
@@ -170,7 +119,8 @@ bool closed_join(ContourStore& store, ConstEntry a, ConstEntry b) {
     });
     return true;
   }
-  if (const std::optional<Joint> c = crossing_search(a, b)) {
+  if (const std::optional<Joint> c = first_crossing(points_of(a), points_of(b),
+                                                    store.join_search)) {
     write_joined_sequence(store, a.width(), most, [&](JoinedSequence& out) {
       out.run(b, 0, c->j + 1);
       out.point(c->at);

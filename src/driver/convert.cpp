@@ -1,11 +1,14 @@
 // convert.cpp - the dispatcher: read, check, transform, hand on.
 #include "driver/convert.h"
 
+#include <cstring>
+
 #include "kadrs/contour_flush.h"
 #include "kadrs/handlers.h"
 #include "kadrs/kadr_table.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
+#include "plot/mapped_kadrs.h"
 #include "plot/transform.h"
 #include "run/run.h"
 
@@ -20,9 +23,9 @@ void report_unknown_kadr(Run& run, const KadrView& k, const KadrFrame& f) {
 }
 
 // A kadr longer than the data model allows is skipped whole, and said so.
-void report_long_kadr(Run& run, const KadrReader& reader, const KadrFrame& f) {
+void report_long_kadr(Run& run, uint16_t type, uint16_t attr, const KadrFrame& f) {
   run.console.message("\n *** KADR TOO LONG (%x %x) ***: [pos %ld, len %llu] skipped\n",
-                      reader.header_word(f, 0), reader.header_word(f, 1),
+                      type, attr,
                       static_cast<long>(f.position),
                       static_cast<unsigned long long>(f.byte_length()));
 }
@@ -56,22 +59,36 @@ bool handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
   return true;
 }
 
-// The plain treatment of every type word, settled once for the pass.
+// The plain treatment of every type word, settled once for the pass, with
+// the rule of each type that needs no handler.
 struct PlainTable {
   explicit PlainTable(const Run& run) {
-    for (int i = 0; i < detail::kTypeRange; ++i)
-      kind[i] = plain_pass(run, static_cast<uint16_t>(kFirstHeaderWord + i));
+    for (int i = 0; i < detail::kTypeRange; ++i) {
+      const auto type = static_cast<uint16_t>(kFirstHeaderWord + i);
+      kind[i] = plain_pass(run, type);
+      if (kind[i] != PlainPass::Handler) {
+        rule[i] = find_kadr_type(type)->rule;
+        points[i] = is_point_rule(*rule[i]);
+      }
+    }
   }
   PlainPass of(uint16_t type) const {
     return is_header_word(type) ? kind[type - kFirstHeaderWord] : PlainPass::Handler;
   }
+  // Of a type that needs no handler only.
+  const KadrRule& rule_of(uint16_t type) const { return *rule[type - kFirstHeaderWord]; }
+  bool holds_points(uint16_t type) const { return points[type - kFirstHeaderWord]; }
+
   PlainPass kind[detail::kTypeRange];
+  const KadrRule* rule[detail::kTypeRange] = {};
+  bool points[detail::kTypeRange] = {};
 };
 
 // A kadr that needs no handler in a plain pass: checked, mapped, and
 // written where it lies, joined to the kadrs before it.  False when the
 // handler is needed after all.
-bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
+// Inline in both passes: it is the step of nearly every kadr.
+[[gnu::always_inline]] inline bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
   const PlainPass kind = plain.of(k.type());
   if (kind == PlainPass::Handler) return false;
   const KadrRule& rule = *find_kadr_type(k.type())->rule;
@@ -85,9 +102,123 @@ bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
   return true;
 }
 
+// Kadrs of a mapped plot copied out, one after another, for the checks and
+// handlers that change kadrs in place: the mapping itself is never written.
+// A copy passed through stays in place until the writer settles, so the
+// area never grows (a kadr of the largest size always fits behind a full
+// area) and starts again only once the writer has settled.
+class CopiedKadrs {
+ public:
+  CopiedKadrs() { area_.reserve(kAreaBytes + kLargestKadr); }
+
+  KadrView copy(PlotWriter& writer, const uint8_t* kadr, int32_t n) {
+    const size_t bytes = 2 * static_cast<size_t>(n) + 4;
+    if (used_ > kAreaBytes) {
+      writer.settle();
+      used_ = 0;
+    }
+    uint8_t* to = area_.data() + used_;
+    if (bytes <= kShortCopy) {
+      // Most kadrs are a few units long: moved a unit at a time, inline.
+      for (size_t i = 0; i < bytes; i += kUnitBytes) std::memcpy(to + i, kadr + i, kUnitBytes);
+    } else {
+      std::memcpy(to, kadr, bytes);
+    }
+    const KadrView k(area_, used_, n);
+    used_ += bytes;
+    return k;
+  }
+
+ private:
+  static constexpr size_t kAreaBytes = size_t{1} << 18;
+  static constexpr size_t kShortCopy = 32;
+  static constexpr size_t kLargestKadr = 4 + 2 * static_cast<size_t>(kMaxPayloadWords);
+
+  KadrBuffer area_;
+  size_t used_ = 0;
+};
+
+// Of a mapped plot, the bytes the pass holds at a time: the pages behind
+// are let go, so memory stays small whatever the plot's size.
+constexpr size_t kMappedStretch = size_t{1} << 22;
+
+// The main pass over a plot mapped in memory.  A kadr that passes unchanged
+// (a plain pass without -M, -R or -V) is checked where it lies and written
+// from the mapping, joined to the kadrs before it; every other kadr is
+// copied out first and goes the way of a kadr read.
+MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
+  MappedKadrs kadrs(plot, static_cast<uint64_t>(input.mapped_length()));
+  const PlainTable plain(run);
+  CopiedKadrs copies;
+  KadrFrame frame;
+  bool found_plot = false;
+  size_t released = 0;
+  while (kadrs.next(frame)) {
+    if (frame.at - released >= kMappedStretch) {
+      run.writer.settle();  // what was passed through lies in the pages let go
+      input.release_mapped(static_cast<int64_t>(released),
+                           static_cast<int64_t>(frame.at - released));
+      released = frame.at;
+    }
+    const uint8_t* kadr = plot + frame.at;
+    const uint16_t type = load_u16(kadr);
+    if (frame.too_long()) {
+      found_plot = found_plot || find_kadr_type(type) != nullptr;
+      report_long_kadr(run, type, load_u16(kadr + 2), frame);
+      continue;
+    }
+    const auto n = static_cast<int32_t>(frame.payload_words);
+    const PlainPass kind = plain.of(type);
+    if (kind != PlainPass::Handler && !run.frame.moves_points()) {
+      // Nothing is changed: a kadr as read frames the same when written.
+      const KadrRule& rule = plain.rule_of(type);
+      const bool kept = plain.holds_points(type) ? points_inside(run.frame, rule, kadr, n)
+                                            : check_kadr(run.frame, rule, copies.copy(run.writer, kadr, n));
+      if (kept) {
+        if (kind == PlainPass::Colour) run.current_colour = kadr[3];
+        run.writer.pass_through(kadr, frame.byte_length(), false);
+      }
+      found_plot = true;
+      continue;
+    }
+    const KadrView k = copies.copy(run.writer, kadr, n);
+    if (passed_plainly(run, plain, k)) {
+      found_plot = true;
+      continue;
+    }
+    begin_kadr(run);
+    found_plot = handle_kadr(run, k, frame) || found_plot;
+  }
+  run.writer.settle();
+  return MainPassResult{found_plot, input.mapped_length() > 0};
+}
+
+// The end of the main pass, whichever way the kadrs came.
+void finish_pass(Run& run) {
+  flush_contours(run);
+  if (run.dxb_form())
+    run.dxb.end();
+  else
+    run.writer.flush();
+  if (const uint64_t dropped = run.writer.dropped())
+    run.console.message(
+        " *** Warning: %ld kadrs dropped: coordinates beyond the plot file's range ***\n",
+        static_cast<long>(dropped));
+}
+
 }  // namespace
 
 MainPassResult convert_kadrs(Run& run, InputFile& input) {
+  // Under -M, -R or -V every drawing kadr changes: a copy of each costs
+  // more than the one copy of a block read, so such a pass reads.
+  const uint8_t* plot = run.frame.moves_points() ? nullptr : input.map();
+  if (!plot) return convert_kadrs_by_reading(run, input);
+  const MainPassResult found = convert_mapped(run, plot, input);
+  finish_pass(run);
+  return found;
+}
+
+MainPassResult convert_kadrs_by_reading(Run& run, InputFile& input) {
   KadrReader reader;
   reader.restart(input);
   const PlainTable plain(run);
@@ -101,7 +232,7 @@ MainPassResult convert_kadrs(Run& run, InputFile& input) {
     }
     if (frame.too_long()) {
       found_plot = found_plot || find_kadr_type(reader.header_word(frame, 0)) != nullptr;
-      report_long_kadr(run, reader, frame);
+      report_long_kadr(run, reader.header_word(frame, 0), reader.header_word(frame, 1), frame);
       continue;
     }
     const KadrView k = reader.view(frame);
@@ -113,15 +244,7 @@ MainPassResult convert_kadrs(Run& run, InputFile& input) {
     found_plot = handle_kadr(run, k, frame) || found_plot;
   }
   run.writer.settle();
-  flush_contours(run);
-  if (run.dxb_form())
-    run.dxb.end();
-  else
-    run.writer.flush();
-  if (const uint64_t dropped = run.writer.dropped())
-    run.console.message(
-        " *** Warning: %ld kadrs dropped: coordinates beyond the plot file's range ***\n",
-        static_cast<long>(dropped));
+  finish_pass(run);
   return MainPassResult{found_plot, reader.read_any_byte()};
 }
 

@@ -16,6 +16,11 @@ struct MainPassResult {
 // Reads every kadr of the input, checks it and hands it to its handler;
 // after the last one finishes the contours and the output, and warns of
 // kadrs that could not be written.
+// A regular file is mapped and its kadrs taken where they lie, unless the
+// pass moves points (-M, -R, -V); any other input is read.
 MainPassResult convert_kadrs(Run& run, InputFile& input);
+// The same pass over kadrs read in blocks: for inputs that cannot be
+// mapped (pipes, devices), and the measure of the mapped pass.
+MainPassResult convert_kadrs_by_reading(Run& run, InputFile& input);
 
 }  // namespace mox

@@ -50,6 +50,7 @@ bool InputFile::open(const std::string& name) {
 void InputFile::close() {
   if (map_) ::munmap(map_, map_bytes_);
   map_ = nullptr;
+  map_bytes_ = 0;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   pos_ = end_ = 0;

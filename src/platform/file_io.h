@@ -42,6 +42,8 @@ class InputFile {
   // The whole of a regular file mapped for reading, until close(); null
   // when it cannot be mapped (then it is read).
   const uint8_t* map();
+  // The bytes mapped: the file's length when map() succeeded.
+  int64_t mapped_length() const { return static_cast<int64_t>(map_bytes_); }
   // Lets go of the mapped pages within [offset, offset + bytes), so a pass
   // over a large file holds only the part it works on; they are read again
   // if touched later.

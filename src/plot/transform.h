@@ -72,11 +72,10 @@ inline bool is_point_rule(const KadrRule& rule) {
 // points, reversing a polygon outline under -M.
 void map_point_kadr(const Transform& t, const KadrRule& rule, KadrView k);
 
-// check_kadr for the common rule of kadrs that hold nothing but points
-// (lines, polygons, flashes): one loop over the words, inline in the kadr
-// loop.  The caller has made sure the rule has that shape.
-inline bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
-  const int32_t n = k.payload_length();
+// The window test of check_point_kadr alone, on the kadr of payload length
+// n at `kadr`: it reads the kadr and never changes it.
+inline bool points_inside(const Transform& t, const KadrRule& rule, const uint8_t* kadr,
+                          int32_t n) {
   if (n < rule.minimum || n % 2 != 0) return false;
   const Window w = t.window;
   if (w.xmin > w.xmax || w.ymin > w.ymax) return false;  // no point is inside
@@ -84,12 +83,20 @@ inline bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView 
   // low edge at most the window's span.
   const uint16_t width = uwrap16(static_cast<uint32_t>(w.xmax - w.xmin));
   const uint16_t height = uwrap16(static_cast<uint32_t>(w.ymax - w.ymin));
-  const uint8_t* p = k.bytes() + 4;
+  const uint8_t* p = kadr + 4;
   for (const uint8_t* end = p + 2 * static_cast<size_t>(n); p != end; p += 4) {
     if (uwrap16(static_cast<uint32_t>(load_s16(p) - w.xmin)) > width ||
         uwrap16(static_cast<uint32_t>(load_s16(p + 2) - w.ymin)) > height)
       return false;
   }
+  return true;
+}
+
+// check_kadr for the common rule of kadrs that hold nothing but points
+// (lines, polygons, flashes): one loop over the words, inline in the kadr
+// loop.  The caller has made sure the rule has that shape.
+inline bool check_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
+  if (!points_inside(t, rule, k.bytes(), k.payload_length())) return false;
   if (t.moves_points()) map_point_kadr(t, rule, k);
   return true;
 }

@@ -125,8 +125,10 @@ struct MainPass {
   std::string messages;
 };
 
+// by_reading: the pass over kadrs read in blocks, as for a pipe, instead
+// of the mapped plot.
 MainPass run_main_pass(const std::vector<uint8_t>& input_bytes,
-                       const std::vector<std::string>& options) {
+                       const std::vector<std::string>& options, bool by_reading = false) {
   ScratchDir dir;
   dir.write("in.plt", input_bytes);
   dir.write_text("text.cfg", "a,b,c,d,e,f,g,h,i,0.012,k,l,m,n,o,p,q,r,65,85,12,10,25\n");
@@ -151,7 +153,10 @@ MainPass run_main_pass(const std::vector<uint8_t>& input_bytes,
   }
   {
     OutputModeGuard pass(run, main_pass_mode(run));
-    convert_kadrs(run, input);
+    if (by_reading)
+      convert_kadrs_by_reading(run, input);
+    else
+      convert_kadrs(run, input);
   }
   return MainPass{out.data, run.writer.accepted(), run.writer.dropped(), cc.err()};
 }
@@ -300,27 +305,29 @@ class PlotMaker {
 // Every kadr written begins with one, so the reader's kadrs can only be
 // the written ones or pieces of them: as many kadrs read back as were
 // written means exactly the kadrs written, each whole.
+const std::vector<std::vector<std::string>> kOptionSets = {
+  {},
+  {"-M"},
+  {"-R"},
+  {"-V"},
+  {"-M", "-R", "-V"},
+  {"-S3"},
+  {"-T50"},
+  {"-D"},
+  {"-Ctext.cfg"},
+  {"-Q"},
+  {"-Q", "-M", "-R"},
+  {"-J"},
+  {"-J", "-M", "-R", "-V"},
+  {"-K"},
+  {"-N30"},
+  {"-Z40"},
+  {"-Z-25x", "-R"},
+  {"-N", "-Z", "-M", "-R", "-V", "-Q"},
+};
+
 TEST(WrittenPlot, RandomPlotsUnderEveryOptionSetReadBackAsWritten) {
-  const std::vector<std::vector<std::string>> option_sets = {
-      {},
-      {"-M"},
-      {"-R"},
-      {"-V"},
-      {"-M", "-R", "-V"},
-      {"-S3"},
-      {"-T50"},
-      {"-D"},
-      {"-Ctext.cfg"},
-      {"-Q"},
-      {"-Q", "-M", "-R"},
-      {"-J"},
-      {"-J", "-M", "-R", "-V"},
-      {"-K"},
-      {"-N30"},
-      {"-Z40"},
-      {"-Z-25x", "-R"},
-      {"-N", "-Z", "-M", "-R", "-V", "-Q"},
-  };
+  const auto& option_sets = kOptionSets;
   PlotMaker maker(20270102);
   uint64_t dropped_in_all = 0;
   for (int round = 0; round < 12; ++round) {
@@ -344,6 +351,43 @@ TEST(WrittenPlot, RandomPlotsUnderEveryOptionSetReadBackAsWritten) {
   }
   // The plots do reach the edges: kadrs were dropped.
   EXPECT_GT(dropped_in_all, 0u);
+}
+
+// The mapped plot against the plot read in blocks: the same bytes written,
+// the same kadrs taken and dropped, the same messages, on random plots and
+// on plots with a kadr too long, a first unit that is no header and a short
+// last unit.
+TEST(WrittenPlot, MappedPlotPassesAsThePlotRead) {
+  std::vector<std::vector<uint8_t>> plots;
+  PlotMaker maker(20270103);
+  for (int round = 0; round < 8; ++round) plots.push_back(maker.plot());
+  std::vector<uint8_t> odd = {1, 2, 3, 4};
+  const std::vector<uint8_t> head = plot_bytes(kWholeRange);
+  odd.insert(odd.end(), head.begin(), head.end());
+  const std::vector<uint8_t> line = plot_bytes("LINE 0,0 1,1");
+  odd.insert(odd.end(), line.begin(), line.end());
+  for (int i = 0; i < 40000; ++i) odd.insert(odd.end(), {1, 0, 2, 0});
+  // More kadrs behind it than the copies of a pass hold at a time.
+  const std::vector<uint8_t> tail = plot_bytes("COLOR c=7\nFLSH 5,5 6,5\nLINE 3,3 4,4");
+  for (int i = 0; i < 30000; ++i) odd.insert(odd.end(), tail.begin(), tail.end());
+  odd.insert(odd.end(), {7, 7, 7});
+  plots.push_back(odd);
+  // The long plot under the passes that copy or keep its kadrs in place.
+  const std::vector<std::vector<std::string>> long_plot_sets = {
+      {}, {"-M", "-R"}, {"-V"}, {"-S3"}, {"-Q"}};
+  for (size_t p = 0; p < plots.size(); ++p) {
+    for (const auto& options : p + 1 < plots.size() ? kOptionSets : long_plot_sets) {
+      std::string label = "plot " + std::to_string(p) + ":";
+      for (const auto& o : options) label += " " + o;
+      const MainPass mapped = run_main_pass(plots[p], options);
+      const MainPass read = run_main_pass(plots[p], options, true);
+      EXPECT_TRUE(mapped.plot == read.plot) << label;
+      EXPECT_EQ(mapped.accepted, read.accepted) << label;
+      EXPECT_EQ(mapped.dropped, read.dropped) << label;
+      EXPECT_EQ(mapped.messages, read.messages) << label;
+      if (testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // kadr_reader_test.cpp - framing of a plot file into kadrs.
 #include "plot/kadr_reader.h"
+#include "plot/mapped_kadrs.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,84 @@ TEST(KadrReader, FramesAcrossBlocksAsUnitByUnit) {
     }
   }
   EXPECT_EQ(i, expected.size());
+}
+
+
+// The mapped plot framed in place, as the Framed records of the rule.
+std::vector<Framed> frame_mapped(const std::vector<uint8_t>& bytes) {
+  MappedKadrs kadrs(bytes.data(), bytes.size());
+  std::vector<Framed> framed;
+  KadrFrame f;
+  while (kadrs.next(f)) {
+    const uint8_t* k = kadrs.kadr(f);
+    EXPECT_EQ(static_cast<uint64_t>(f.position), f.at);
+    framed.push_back({f.payload_words + 2, f.position, load_u16(k),
+                      f.too_long() ? uint16_t{0} : load_u16(k + f.byte_length() - 2)});
+  }
+  EXPECT_FALSE(kadrs.next(f));  // stays ended
+  return framed;
+}
+
+bool operator==(const Framed& a, const Framed& b) {
+  return a.words == b.words && a.position == b.position && a.type == b.type &&
+         a.last_word == b.last_word;
+}
+
+TEST(MappedKadrs, FramesAsUnitByUnit) {
+  // The ends of a plot: nothing, a short unit alone, a first unit that is
+  // no header, no type word past the first unit, a last kadr of a header
+  // alone, a short tail of one to three bytes.
+  const std::vector<std::vector<uint8_t>> cases = {
+      {},
+      {1},
+      {1, 2, 3},
+      {1, 2, 3, 4},
+      {0xA9, 0x80, 0, 1},
+      {0xA9, 0x80, 0, 1, 5, 6},
+      {1, 2, 3, 4, 5, 6, 7, 8, 0xA9, 0x80, 0, 1},
+      {0xA8, 0x80, 0, 1, 5, 6, 7, 8, 9, 10, 11, 12},
+      {0xA8, 0x80, 0, 1, 5, 6, 7, 8, 0xA9, 0x80, 0, 2, 7},
+      {0xA8, 0x80, 0, 1, 0xA9, 0x80, 0, 2, 0xFF, 0x82, 1, 2, 9, 9},
+      {0xA8, 0x80, 0, 1, 0x00, 0x80, 0, 2, 0x00, 0x83, 1, 2, 9, 9, 9},
+  };
+  for (const auto& bytes : cases)
+    EXPECT_EQ(frame_mapped(bytes), frame_unit_by_unit(bytes)) << bytes.size() << " bytes";
+}
+
+// The big plot of the block test: kadrs of many lengths, some too long.
+TEST(MappedKadrs, FramesLongPlotsAsTheReader) {
+  std::vector<uint8_t> bytes = {1, 2, 3, 4};
+  uint32_t state = 11;
+  auto next = [&] { return state = state * 1103515245u + 12345u; };
+  for (int k = 0; k < 2000; ++k) {
+    const uint32_t r = next();
+    size_t units = r % 53 == 0 ? 16000 + r % 40000 : r % 200;
+    bytes.insert(bytes.end(), {static_cast<uint8_t>(r), static_cast<uint8_t>(r >> 8), 0xA8, 0x80});
+    for (size_t i = 0; i < units; ++i) {
+      const uint32_t w = next();
+      bytes.insert(bytes.end(), {static_cast<uint8_t>(w), static_cast<uint8_t>((w >> 8) & 0x7F),
+                                 static_cast<uint8_t>(w >> 16), static_cast<uint8_t>(w >> 24)});
+    }
+  }
+  bytes.insert(bytes.end(), {9, 9});
+  const std::vector<Framed> mapped = frame_mapped(bytes);
+  EXPECT_TRUE(mapped == frame_unit_by_unit(bytes));
+  // The block reader on the same file: the same kadrs.
+  ScratchDir dir;
+  dir.write("f.plt", bytes);
+  InputFile in;
+  ASSERT_TRUE(in.open("f.plt"));
+  KadrReader reader;
+  reader.restart(in);
+  KadrFrame f;
+  size_t i = 0;
+  while (reader.next(f)) {
+    ASSERT_LT(i, mapped.size());
+    EXPECT_EQ(f.payload_words + 2, mapped[i].words);
+    EXPECT_EQ(f.position, mapped[i].position);
+    ++i;
+  }
+  EXPECT_EQ(i, mapped.size());
 }
 
 }  // namespace
