@@ -64,6 +64,11 @@ struct ContourStore {
   std::vector<int32_t> places;     // scratch of normalisation: nodes sorted by place
   EdgeIndex edge_index;            // scratch of normalisation: its crossing search and pairing
   JoinSearch join_search;          // scratch of merging: the searches of a closed join
+  // Whether the walk judges by where the branches first leave a place at
+  // every crowded place (more than three nodes, a branch that begins with a
+  // step of no length), and whether the last walk met one.
+  bool judge_crowded_places = false;
+  bool met_crowded_place = false;
 };
 
 // Header words of an entry.

@@ -294,6 +294,22 @@ bool folds(const CentreLine& line) {
   return false;
 }
 
+// Somewhere the line runs exactly back on itself where its directions, in
+// whole degrees, differ by less than 180: the mitre there is no skipped
+// turn-back but a spike many widths long, copper the line never paints.
+bool spikes(const CentreLine& line) {
+  const std::vector<Point> corners = corners_of(line);
+  for (size_t i = 1; i + 1 < corners.size(); ++i) {
+    const Point before = corners[i - 1], at = corners[i], after = corners[i + 1];
+    const int64_t ux = int64_t{at.x} - before.x, uy = int64_t{at.y} - before.y;
+    const int64_t vx = int64_t{after.x} - at.x, vy = int64_t{after.y} - at.y;
+    if (ux * vy - uy * vx == 0 && ux * vx + uy * vy < 0 &&
+        !mitre(direction(before, at), direction(at, after), line.width).skipped)
+      return true;
+  }
+  return false;
+}
+
 bool place_order(Point a, Point b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); }
 
 // The stretches where the line runs along itself.  Each segment (corner k
@@ -429,10 +445,27 @@ void write_pieces(ContourStore& store, const CentreLine& line) {
 void outline_line(ContourStore& store, const CentreLine& line) {
   const size_t out_at = store.cursor;
   bool walked = false;
-  const bool turned_back = write_outline(store, line, walked);
+  store.met_crowded_place = false;
+  bool turned_back = write_outline(store, line, walked);
+  // Where the walk met a crowded place (an edge through a vertex of the
+  // outline, say) and its outline does not paint the band, the branches
+  // there are judged by where they first leave it; if that does not paint
+  // the band either, the first outline stands.
+  if (store.met_crowded_place &&
+      !(walked && paints_its_band(entry_at(std::as_const(store), out_at), line))) {
+    store.cursor = out_at;
+    store.judge_crowded_places = true;
+    turned_back = write_outline(store, line, walked);
+    store.judge_crowded_places = false;
+    if (!(walked && paints_its_band(entry_at(std::as_const(store), out_at), line))) {
+      store.cursor = out_at;
+      turned_back = write_outline(store, line, walked);
+    }
+  }
   const bool closed_track = line.n >= 2 && line.at(0) == line.at(line.n - 1);
   if (!turned_back && !closed_track && !folds(line)) return;
-  if (walked && paints_its_band(entry_at(std::as_const(store), out_at), line)) return;
+  if (walked && !spikes(line) && paints_its_band(entry_at(std::as_const(store), out_at), line))
+    return;
   store.cursor = out_at;
   write_pieces(store, line);
 }

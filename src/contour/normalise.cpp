@@ -228,7 +228,8 @@ bool node_before_start(NodeTable& t, int32_t start, Point& p) {
 // stays open for the other pass through the crossing.  At a crossing on an
 // end point the branches are judged as above.  Returns the number of points
 // written.
-int32_t walk(NodeTable& t, PlaceCounts& places, int32_t start, int16_t* out_x, int16_t* out_y) {
+int32_t walk(NodeTable& t, PlaceCounts& places, ContourStore& store, int32_t start,
+             int16_t* out_x, int16_t* out_y) {
   Arrival arrival{out_x, out_y, 0, {0, 0}, false};
   arrival.has_before_start = node_before_start(t, start, arrival.before_start);
   int32_t written = 0;
@@ -245,8 +246,11 @@ int32_t walk(NodeTable& t, PlaceCounts& places, int32_t start, int16_t* out_x, i
       bool to_twin = turn_left_sum(t[cur], t[nx], t[twin], t[l]) >= 0;
       const OutlineNode here = t[cur];
       const int32_t nodes_here = places.at(here);
-      if (nodes_here == 2 ||
-          ((same_place(t[nx], here) || same_place(t[l], here)) && nodes_here == 3)) {
+      const bool step_of_no_length = same_place(t[nx], here) || same_place(t[l], here);
+      const bool crowded = step_of_no_length && nodes_here > 3;
+      store.met_crowded_place = store.met_crowded_place || crowded;
+      if (nodes_here == 2 || (step_of_no_length && nodes_here == 3) ||
+          (crowded && store.judge_crowded_places)) {
         arrival.written = written;
         Point came{0, 0};
         const int32_t own = first_away(t, nx, here);
@@ -281,7 +285,7 @@ bool normalise_outline(ContourStore& store, size_t at) {
   make_room(store, at + kEntryHeaderWords + table.used() + 1);
   Entry out = entry_at(store, at);
   PlaceCounts places(table, store.places);
-  const int32_t written = walk(table, places, start, out.xs(), out.ys());
+  const int32_t written = walk(table, places, store, start, out.xs(), out.ys());
   if (written < 2 || out.xs()[written - 1] != out.xs()[0] ||
       out.ys()[written - 1] != out.ys()[0]) {
     // A walk that ends away from where it began would leave the outline

@@ -187,8 +187,31 @@ int16_t subtended_angle(int16_t px, int16_t py, int16_t x1, int16_t y1, int16_t 
                       triangle_test(px, py, x1, y1, x2, y2));
 }
 
+// The winding number of q about p counted exactly, by the edges that cross
+// p's level; none for a point on q's boundary.
+bool strictly_inside(ConstEntry q, int16_t px, int16_t py) {
+  const int16_t* xs = q.xs();
+  const int16_t* ys = q.ys();
+  int32_t winding = 0;
+  for (int32_t k = 0; k + 1 < q.points(); ++k) {
+    const int64_t ax = xs[k] - int64_t{px}, ay = ys[k] - int64_t{py};
+    const int64_t bx = xs[k + 1] - int64_t{px}, by = ys[k + 1] - int64_t{py};
+    const int64_t side = ax * by - ay * bx;  // positive: p left of the edge
+    if (side == 0 && ax * bx <= 0 && ay * by <= 0) return false;  // on the edge
+    if (ay <= 0) {
+      if (by > 0 && side > 0) ++winding;
+    } else if (by <= 0 && side < 0) {
+      --winding;
+    }
+  }
+  return winding != 0;
+}
+
 // The angle of each edge as subtended_angle gives it; the direction to a
 // vertex serves the edge that ends there and the one that starts there.
+// The whole degrees of an outline of many points can add up to more than
+// the 2 degrees of tolerance: a sum nearer 360 than 0 that falls short of
+// it is settled by the exact winding.
 bool point_inside(ConstEntry q, int16_t px, int16_t py) {
   const int16_t* xs = q.xs();
   const int16_t* ys = q.ys();
@@ -200,7 +223,8 @@ bool point_inside(ConstEntry q, int16_t px, int16_t py) {
     sum = add16(sum, signed_angle(to_first, to_second, turn));
     to_first = to_second;
   }
-  return static_cast<int16_t>(add16(sum, 2) / 360) != 0;
+  if (static_cast<int16_t>(add16(sum, 2) / 360) != 0) return true;
+  return sum > 180 && strictly_inside(q, px, py);
 }
 
 int nesting_test(ConstEntry a, ConstEntry b) {

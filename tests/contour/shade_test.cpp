@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -119,6 +121,26 @@ const NestingCase kNestingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shade, NestingTest, testing::ValuesIn(kNestingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The whole degrees of an outline of many points add up short of 360 at
+// these two points well inside the board's outer outline (336 and 356): the
+// exact winding settles them, so the small outlines there are hidden.
+TEST(PointInside, LongOutlineHoldsPointsItsWholeDegreesFallShortAt) {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" /
+                   "long_outline.txt");
+  std::string comment;
+  std::getline(in, comment);
+  Points outline;
+  int x = 0, y = 0;
+  while (in >> x >> y) outline.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+  ASSERT_GT(outline.size(), 900u);
+  const ContourStore store = store_of({outline});
+  const ConstEntry e = entry_at(store, 0);
+  EXPECT_TRUE(point_inside(e, 7988, 512));
+  EXPECT_TRUE(point_inside(e, 2973, 10001));
+  EXPECT_FALSE(point_inside(e, 100, 100));
+  EXPECT_FALSE(point_inside(e, outline[5].x, outline[5].y));  // on the outline
+}
 
 // --- shade_outlines: hiding and compaction --------------------------------------
 //
