@@ -60,6 +60,14 @@ class Entry {
     used_ += s.size();
     return *this;
   }
+  // A literal: its length known here, so the copy is a few stores.
+  template <size_t N>
+  Entry& text(const char (&s)[N]) {
+    if (N - 1 > kRoom - used_) flush();
+    std::memcpy(buf_ + used_, s, N - 1);
+    used_ += N - 1;
+    return *this;
+  }
   // As %d.
   Entry& number(int64_t v) {
     make_room();
