@@ -91,30 +91,10 @@ int32_t reduce_degrees(int64_t a) {
   return static_cast<int32_t>(m < 0 ? m + 360 : m);
 }
 
-// r × sine rounded to whole units, then lowered by 1 (a zero radius thus
-// lands one unit off the centre).
-int32_t scaled_component(int16_t r, int16_t sine) {
-  return div_trunc(int32_t{r} * sine + 5000, 10000) - 1;
-}
-
 }  // namespace
 
 Point circle_offset(int16_t r, int32_t a) {
-  const int32_t deg = reduce_degrees(a);
-  const int32_t q = deg / 90;
-  const int32_t m = deg % 90;
-  int32_t c = scaled_component(r, SineTable[static_cast<size_t>(90 - m)]);
-  int32_t s = scaled_component(r, SineTable[static_cast<size_t>(m)]);
-  if (q % 2 == 1) {
-    const int32_t t = c;
-    c = -s;
-    s = t;
-  }
-  if (q >= 2) {
-    c = -c;
-    s = -s;
-  }
-  return {wrap16(c), wrap16(s)};
+  return circle_offset_in_turn(r, reduce_degrees(a));
 }
 
 // --- arc_step and arc_points -----------------------------------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/point.h"
+#include "base/word16.h"
 
 namespace mox {
 
@@ -38,6 +39,25 @@ VectorAngle vector_angle(int16_t dx, int16_t dy);
 // radius r about the origin: each component rounded to whole units, then
 // lowered by 1, before the quadrant is applied.
 Point circle_offset(int16_t r, int32_t a);
+
+// circle_offset for an angle already in 0..359, inline: the arc polyline
+// keeps its angle in that range and asks for one offset per point.
+inline Point circle_offset_in_turn(int16_t r, int32_t deg) {
+  const int32_t q = deg / 90;
+  const int32_t m = deg - 90 * q;
+  int32_t c = (int32_t{r} * SineTable[static_cast<size_t>(90 - m)] + 5000) / 10000 - 1;
+  int32_t s = (int32_t{r} * SineTable[static_cast<size_t>(m)] + 5000) / 10000 - 1;
+  if (q % 2 == 1) {
+    const int32_t t = c;
+    c = -s;
+    s = t;
+  }
+  if (q >= 2) {
+    c = -c;
+    s = -s;
+  }
+  return {wrap16(c), wrap16(s)};
+}
 
 // Angular step in degrees (5, 10, 15 or 30) for an arc of radius r drawn
 // at the run scale scale_num / scale_den.
@@ -70,7 +90,7 @@ void for_each_arc_point(Point centre, int16_t r, int32_t a, int32_t b, uint16_t 
       if (turn < 0) turn += 360;
       at = end;
     }
-    const Point offset = circle_offset(r, static_cast<int32_t>(turn));
+    const Point offset = circle_offset_in_turn(r, static_cast<int32_t>(turn));
     put(static_cast<int16_t>(static_cast<uint16_t>(centre.x + offset.x)),
         static_cast<int16_t>(static_cast<uint16_t>(centre.y + offset.y)));
     if (at >= end) break;

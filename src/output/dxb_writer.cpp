@@ -106,6 +106,26 @@ class ItemRun {
     used_ += 5;
   }
 
+  // An item of a code and one point for each of `count` points stored as
+  // little-endian words, which is how the items hold them too.
+  void add_points(uint8_t code, const uint8_t* words, int32_t count) {
+    while (count > 0) {
+      int32_t fit = static_cast<int32_t>((sizeof bytes_ - used_) / 5);
+      if (fit == 0) {
+        flush();
+        continue;
+      }
+      if (fit > count) fit = count;
+      uint8_t* at = bytes_ + used_;
+      for (int32_t i = 0; i < fit; ++i, at += 5, words += 4) {
+        at[0] = code;
+        std::memcpy(at + 1, words, 4);
+      }
+      used_ += 5 * static_cast<size_t>(fit);
+      count -= fit;
+    }
+  }
+
   void flush() {
     if (used_ != 0) out_.write_output(bytes_, used_);
     used_ = 0;
@@ -134,10 +154,8 @@ void DxbWriter::line(const KadrView& k) {
     Item head;
     head.byte(kPolyline).word(0).byte(kWidth).word(width).word(width);
     items.add(head);
-    int32_t vertices = n >= 2 ? n : 2;
-    for (int32_t i = 0; i < vertices; ++i) {
-      items.add_point(kVertex, i < n ? points[i] : p0);
-    }
+    items.add_points(kVertex, points.bytes, n);
+    if (n < 2) items.add_point(kVertex, p0);
     Item end;
     end.byte(kSeqend);
     items.add(end);
@@ -147,9 +165,7 @@ void DxbWriter::line(const KadrView& k) {
   Item first;
   first.byte(kLine).word(p0.x).word(p0.y).word(p1.x).word(p1.y);
   items.add(first);
-  for (int32_t i = 2; i < n; ++i) {
-    items.add_point(kLineExtension, points[i]);
-  }
+  if (n > 2) items.add_points(kLineExtension, points.bytes + 8, n - 2);
   items.flush();
 }
 

@@ -3,12 +3,45 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "base/word16.h"
 
 #include "plot/kadr_types.h"
 
 namespace mox {
 
 namespace {
+
+// The text of every 16-bit word as %d gives it, made once: nearly every
+// number of a listing is a word, and a copy costs less than its digits.
+struct WordText {
+  char chars[7];
+  uint8_t length;
+};
+
+const WordText* word_texts() {
+  static const std::vector<WordText> table = [] {
+    std::vector<WordText> t(65536);
+    for (uint32_t u = 0; u < 65536; ++u) {
+      int32_t v = static_cast<int16_t>(static_cast<uint16_t>(u));
+      WordText& w = t[u];
+      char digits[6];
+      int n = 0;
+      uint32_t a = v < 0 ? static_cast<uint32_t>(-v) : static_cast<uint32_t>(v);
+      do {
+        digits[n++] = static_cast<char>('0' + a % 10);
+        a /= 10;
+      } while (a != 0);
+      size_t at = 0;
+      if (v < 0) w.chars[at++] = '-';
+      while (n > 0) w.chars[at++] = digits[--n];
+      w.length = static_cast<uint8_t>(at);
+    }
+    return t;
+  }();
+  return table.data();
+}
 
 // The text of one entry, built by hand: a listing of a large plot is
 // mostly numbers, and printf's parsing of its format for every field would
@@ -23,15 +56,23 @@ class Entry {
   // A short text: a literal or a kadr's name.
   Entry& text(std::string_view s) {
     if (s.size() > kRoom - used_) flush();
-    char* to = buf_ + used_;
-    for (char ch : s) *to++ = ch;
+    std::memcpy(buf_ + used_, s.data(), s.size());
     used_ += s.size();
+    return *this;
+  }
+  // A literal: its length known here, so the copy is a few stores.
+  template <size_t N>
+  Entry& text(const char (&s)[N]) {
+    if (N - 1 > kRoom - used_) flush();
+    std::memcpy(buf_ + used_, s, N - 1);
+    used_ += N - 1;
     return *this;
   }
   // As %d.
   Entry& number(int64_t v) {
     make_room();
-    used_ += put_number(buf_ + used_, v);
+    used_ += v >= -32768 && v <= 32767 ? put_word(buf_ + used_, static_cast<int16_t>(v))
+                                       : put_number(buf_ + used_, v);
     return *this;
   }
   // As "label=%d,", for labels of at most two letters.
@@ -41,9 +82,27 @@ class Entry {
     *to++ = label[0];
     if (label[1] != 0) *to++ = label[1];
     *to++ = '=';
-    to += put_number(to, v);
+    to += put_word(to, v);
     *to++ = ',';
     used_ = static_cast<size_t>(to - buf_);
+  }
+  // The points of a kadr, as "x=%d,y=%d," for each, straight from its words.
+  void points(const uint8_t* words, int32_t count) {
+    for (int32_t i = 0; i < count; ++i, words += 4) {
+      make_room();
+      char* to = buf_ + used_;
+      to[0] = 'x';
+      to[1] = '=';
+      to += 2;
+      to += put_word(to, load_s16(words));
+      to[0] = ',';
+      to[1] = 'y';
+      to[2] = '=';
+      to += 3;
+      to += put_word(to, load_s16(words + 2));
+      *to++ = ',';
+      used_ = static_cast<size_t>(to - buf_);
+    }
   }
   // As %x.
   Entry& hex(uint32_t v) {
@@ -67,6 +126,13 @@ class Entry {
   void flush() {
     if (used_ != 0) c_.write(buf_, used_);
     used_ = 0;
+  }
+  // A word's text from the table, eight bytes copied whatever its length
+  // (make_room leaves more than that free).
+  size_t put_word(char* to, int16_t v) const {
+    const WordText& t = words_[static_cast<uint16_t>(v)];
+    std::memcpy(to, t.chars, sizeof t.chars);
+    return t.length;
   }
   // Written back to front, two digits at a time: most numbers of a listing
   // are coordinates.
@@ -102,6 +168,7 @@ class Entry {
 
   static constexpr size_t kRoom = 4096;
   Console& c_;
+  const WordText* words_ = word_texts();
   size_t used_ = 0;
   char buf_[kRoom];
 };
@@ -172,6 +239,13 @@ const GroupLayout* layout_of(uint16_t type) {
 // The body: group after group while payload words remain to be listed.
 void print_groups(Entry& e, const KadrView& k, const GroupLayout& layout) {
   const int32_t n = k.payload_length();
+  if (layout.size == 2) {
+    // Points, most of any listing: x and y of each, then a lone x.
+    e.points(k.bytes() + 4, n / 2);
+    if (n % 2 != 0) e.field("x", k.word(n - 1));
+    e.text("\n");
+    return;
+  }
   for (int32_t base = 0; base < n; base += layout.size) {
     for (int f = 0; f < layout.field_count; ++f) {
       int32_t i = base + layout.fields[f].word;

@@ -118,6 +118,15 @@ class KadrBuilder {
     push(p.x);
     push(p.y);
   }
+  // Both words of a point, the room for them made once.
+  void push_point(int16_t x, int16_t y) {
+    const size_t pos = at_ + 4 + 2 * static_cast<size_t>(n_);
+    buf_->reserve(pos + 4);
+    uint8_t* to = buf_->data() + pos;
+    store_s16(to, x);
+    store_s16(to + 2, y);
+    n_ += 2;
+  }
   // Drops the payload, keeping the header for the next group.
   void clear_payload() { n_ = 0; }
   int32_t payload_length() const { return n_; }

@@ -156,6 +156,33 @@ TEST(GeometryCircleOffset, ExtremeRadiiKeepTheLow16Bits) {
   EXPECT_EQ(circle_offset(-32768, 180), (Point{-32768, 1}));
 }
 
+// The offset as the first quadrant's components turned by quarter turns, one
+// at a time ((x, y) -> (-y, x)), for radii across the whole range and every
+// degree: the arc polyline takes the inline form and must not move a point.
+TEST(GeometryCircleOffset, QuarterTurnsOfTheFirstQuadrantForEveryRadiusAndDegree) {
+  auto component = [](int32_t r, int32_t sine) {
+    return static_cast<int32_t>(std::trunc((r * sine + 5000) / 10000.0)) - 1;
+  };
+  std::vector<int32_t> radii = {-32768, -32767, -10001, -1, 0, 1, 9, 10, 100, 10000, 32766, 32767};
+  for (int32_t r = -32768; r <= 32767; r += 97) radii.push_back(r);
+  for (int32_t r : radii) {
+    for (int32_t deg = 0; deg < 360; ++deg) {
+      const int32_t m = deg % 90;
+      int32_t x = component(r, SineTable[static_cast<size_t>(90 - m)]);
+      int32_t y = component(r, SineTable[static_cast<size_t>(m)]);
+      for (int32_t q = 0; q < deg / 90; ++q) {
+        const int32_t t = x;
+        x = -y;
+        y = t;
+      }
+      const Point want{static_cast<int16_t>(static_cast<uint16_t>(x)),
+                       static_cast<int16_t>(static_cast<uint16_t>(y))};
+      ASSERT_EQ(circle_offset_in_turn(static_cast<int16_t>(r), deg), want) << r << " " << deg;
+      ASSERT_EQ(circle_offset(static_cast<int16_t>(r), deg - 720), want) << r << " " << deg;
+    }
+  }
+}
+
 // --- arc_step --------------------------------------------------------------
 
 TEST(GeometryArcStep, StepPerRadiusAtScaleOne) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -433,6 +435,48 @@ TEST(DxbWriter, ShortLineKadrs) {
     WriterFixture f;
     f.dxb.line(f.line(c.w, c.words));
     EXPECT_EQ(dxb_text(f.sink.data), c.items) << c.words.size() << " words, w=" << int{c.w};
+  }
+}
+
+// Long lines, hairline and wide, across the writer's piece boundaries: the
+// items as a reader rebuilds them, one by one from the points.
+TEST(DxbWriter, LongLinesItemByItem) {
+  std::mt19937 rng(2606u);
+  for (int32_t points : {2, 3, 203, 204, 205, 206, 409, 1000, 5001}) {
+    for (uint8_t w : {uint8_t{0}, uint8_t{7}}) {
+      std::vector<int16_t> words;
+      for (int32_t i = 0; i < 2 * points; ++i) words.push_back(static_cast<int16_t>(rng()));
+      std::vector<uint8_t> want;
+      auto word = [&want](int16_t v) {
+        want.push_back(static_cast<uint8_t>(v));
+        want.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+      };
+      if (w != 0) {
+        want.push_back(19);
+        word(0);
+        want.push_back(134);
+        word(w);
+        word(w);
+        for (int32_t i = 0; i < points; ++i) {
+          want.push_back(20);
+          word(words[2 * i]);
+          word(words[2 * i + 1]);
+        }
+        want.push_back(17);
+      } else {
+        want.push_back(1);
+        for (int i = 0; i < 4; ++i) word(words[i]);
+        for (int32_t i = 2; i < points; ++i) {
+          want.push_back(130);
+          word(words[2 * i]);
+          word(words[2 * i + 1]);
+        }
+      }
+      WriterFixture f;
+      f.dxb.line(f.line(w, words));
+      ASSERT_EQ(std::vector<uint8_t>(f.sink.data.begin(), f.sink.data.end()), want)
+          << points << " points, w=" << int{w};
+    }
   }
 }
 
