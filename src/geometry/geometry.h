@@ -86,9 +86,11 @@ void for_each_arc_point(Point centre, int16_t r, int32_t a, int32_t b, uint16_t 
   if (turn < 0) turn += 360;
   for (;;) {
     if (at > end) {
-      turn += end - at;
-      if (turn < 0) turn += 360;
+      // The end may lie many turns before the start (an end far below
+      // it is raised by one turn only): bring it into the turn afresh.
       at = end;
+      turn = at % 360;
+      if (turn < 0) turn += 360;
     }
     const Point offset = circle_offset_in_turn(r, static_cast<int32_t>(turn));
     put(static_cast<int16_t>(static_cast<uint16_t>(centre.x + offset.x)),

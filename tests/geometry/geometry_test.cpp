@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace mox {
@@ -262,7 +263,8 @@ TEST(GeometryArcPoints, SameAsReducingEveryAngle) {
     if (round % 5 == 0) a = static_cast<int64_t>(rng() % 1441) - 720;
     const int64_t b64 = std::clamp<int64_t>(a + static_cast<int64_t>(rng() % 1800) - 720,
                                             INT32_MIN, INT32_MAX);
-    const auto b = static_cast<int32_t>(b64);
+    // Some ends anywhere at all: many turns before the start too.
+    const auto b = round % 11 == 0 ? static_cast<int32_t>(rng()) : static_cast<int32_t>(b64);
     const auto r = static_cast<int16_t>(rng());
     const Point centre{static_cast<int16_t>(rng()), static_cast<int16_t>(rng())};
     const auto num = static_cast<uint16_t>(1 + rng() % 4), den = static_cast<uint16_t>(rng() % 4);
@@ -270,6 +272,18 @@ TEST(GeometryArcPoints, SameAsReducingEveryAngle) {
     arc_points(got, centre, r, static_cast<int32_t>(a), b, num, den);
     ASSERT_EQ(got, arc_points_by_reduction(centre, r, static_cast<int32_t>(a), b, num, den))
         << "a " << a << " b " << b << " r " << r;
+  }
+}
+
+// An end far below the start is raised by one turn only, so the arc is a
+// single point at the end; that end must be brought into the turn afresh
+// (found by fuzzing plt2svg: an ARC kadr of start 2000 and end 0).
+TEST(GeometryArcPoints, EndManyTurnsBeforeTheStartIsOnePointAtTheEnd) {
+  for (const auto& [a, b] : std::vector<std::pair<int32_t, int32_t>>{
+           {2000, 0}, {32767, -32768}, {INT32_MAX, INT32_MIN}, {1000, -5000}}) {
+    std::vector<int16_t> got;
+    arc_points(got, {0, 0}, 100, a, b, 1, 1);
+    EXPECT_EQ(got, arc_points_by_reduction({0, 0}, 100, a, b, 1, 1)) << a << " " << b;
   }
 }
 
