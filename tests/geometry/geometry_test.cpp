@@ -263,8 +263,12 @@ TEST(GeometryArcPoints, SameAsReducingEveryAngle) {
     if (round % 5 == 0) a = static_cast<int64_t>(rng() % 1441) - 720;
     const int64_t b64 = std::clamp<int64_t>(a + static_cast<int64_t>(rng() % 1800) - 720,
                                             INT32_MIN, INT32_MAX);
-    // Some ends anywhere at all: many turns before the start too.
-    const auto b = round % 11 == 0 ? static_cast<int32_t>(rng()) : static_cast<int32_t>(b64);
+    // Some ends many turns before the start (an end beyond it by many turns
+    // would be an arc of millions of points).
+    const auto b = round % 11 == 0
+                       ? static_cast<int32_t>(std::max<int64_t>(a - static_cast<int64_t>(rng()),
+                                                                INT32_MIN))
+                       : static_cast<int32_t>(b64);
     const auto r = static_cast<int16_t>(rng());
     const Point centre{static_cast<int16_t>(rng()), static_cast<int16_t>(rng())};
     const auto num = static_cast<uint16_t>(1 + rng() % 4), den = static_cast<uint16_t>(rng() % 4);
