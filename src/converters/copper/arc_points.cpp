@@ -21,7 +21,9 @@ int32_t chord_count(double r, double sweep, double tolerance) {
   // A chord of angle a runs r (1 - cos(a / 2)) inside the arc; a circle no
   // wider than the tolerance is a square.
   double angle = std::numbers::pi / 2;
-  if (r > tolerance && tolerance > 0) angle = std::min(angle, 2 * std::acos(1 - tolerance / r));
+  // Vertices are held to a tick: a finer tolerance would only add points.
+  tolerance = std::max(tolerance, 1.0 / kTicksPerUnit);
+  if (r > tolerance) angle = std::min(angle, 2 * std::acos(1 - tolerance / r));
   const double chords = std::ceil(sweep / angle - 1e-9);
   const double most = std::ceil(kMaxChordsPerTurn * sweep / turn);
   return static_cast<int32_t>(std::clamp(chords, 1.0, std::max(1.0, most)));

@@ -6,6 +6,7 @@
 // texts are the strokes of the plot's own stroke font, zero-width lines.
 #include "converters/copper/kadr_copper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,7 +24,13 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-double line_width(uint8_t w, const CopperSettings& s) { return w ? w : s.hairline_units; }
+// A zero-width line paints one grid step, but never less than two ticks: the
+// two sides of a band, each rounded to a tick, then never touch (where a
+// plot's unit is huge, a grid step is less than a tick, and a ring of
+// hairline whose sides fall on one another stalls Clipper).
+double line_width(uint8_t w, const CopperSettings& s) {
+  return w ? w : std::max(s.hairline_units, 2.0 / kTicksPerUnit);
+}
 
 Point group_point(KadrView k, int32_t g, int32_t offset) {
   return {k.word(g + offset), k.word(g + offset + 1)};

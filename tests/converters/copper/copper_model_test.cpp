@@ -124,6 +124,25 @@ TEST(CopperArcs, ChordsStayWithinTheTolerance) {
   }
 }
 
+// Where a plot's unit is huge (a window of a large scale), one grid step is
+// less than a tick: a hairline still paints a band two ticks wide, so the
+// rings of the circles below keep their two sides apart and stay rings
+// (with the sides on one another the merge took minutes).
+TEST(CopperArcs, HairlineFinerThanATickStaysARing) {
+  CopperSettings s;
+  s.unit_um = 25 * 3327;
+  s.hairline_units = 0.0003;
+  const std::vector<CopperRegion> regions = copper_of(
+      {{kadr::CIRC, 0, {-16963, -16963, 16963, 0, 0, 0, -14702, 11934, 16963, 0, 0, 0}},
+       {kadr::CIRC, 0, {16963, -26986, 26986, 0, 0, 0, -26986, -26986, 26986, 0, 0, 0}}},
+      s);
+  ASSERT_FALSE(regions.empty());
+  EXPECT_GT(holes(regions), 0u);
+  const double hairline = 2.0 / kTicksPerUnit;
+  const double rings = 2 * kPi * (2 * 16963 + 2 * 26986) * hairline;
+  EXPECT_NEAR(copper_area(regions), rings, 0.01 * rings);
+}
+
 // Flashes take their aperture's shape turned by the orientation.
 TEST(CopperFlashes, ShapesAndOrientation) {
   CopperPaths pieces;
