@@ -1,5 +1,5 @@
-// colour_copper.cpp - pieces in a grid, voids cut where they lie, islands
-// out of the polygon tree.
+// colour_copper.cpp - pieces in a grid, voids cut where they lie, tiles
+// merged as they fill, islands out of the polygon tree.
 #include "converters/copper/colour_copper.h"
 
 #include <algorithm>
@@ -17,27 +17,43 @@ constexpr size_t kLeafPieces = 16;
 // A cell of the grid: 256 plot units square.
 constexpr int64_t kCellTicks = 256 * kTicksPerUnit;
 
+// A tile's pending pieces are merged once they hold more vertices than
+// this and than its copper; all tiles are, once all pending pieces hold
+// more than all merged copper and than kPendingVertices.
+constexpr size_t kTilePendingVertices = 1 << 14;
+constexpr size_t kPendingVertices = 1 << 18;
+
 size_t count_vertices(const CopperPaths& paths) {
   size_t n = 0;
   for (const CopperPath& p : paths) n += p.size();
   return n;
 }
 
+void widen(ClipperLib::IntRect& r, bool& first, const CopperPath& p) {
+  for (const CopperPoint& q : p) {
+    if (first) {
+      r = {q.X, q.Y, q.X, q.Y};
+      first = false;
+      continue;
+    }
+    r.left = std::min(r.left, q.X);
+    r.right = std::max(r.right, q.X);
+    r.top = std::min(r.top, q.Y);  // top is the smallest y here
+    r.bottom = std::max(r.bottom, q.Y);
+  }
+}
+
 ClipperLib::IntRect box_of(const CopperPaths& paths) {
   ClipperLib::IntRect r{0, 0, 0, 0};
   bool first = true;
-  for (const CopperPath& p : paths)
-    for (const CopperPoint& q : p) {
-      if (first) {
-        r = {q.X, q.Y, q.X, q.Y};
-        first = false;
-        continue;
-      }
-      r.left = std::min(r.left, q.X);
-      r.right = std::max(r.right, q.X);
-      r.top = std::min(r.top, q.Y);  // top is the smallest y here
-      r.bottom = std::max(r.bottom, q.Y);
-    }
+  for (const CopperPath& p : paths) widen(r, first, p);
+  return r;
+}
+
+ClipperLib::IntRect box_of(const CopperPath& path) {
+  ClipperLib::IntRect r{0, 0, 0, 0};
+  bool first = true;
+  widen(r, first, path);
   return r;
 }
 
@@ -45,9 +61,9 @@ bool meet(const ClipperLib::IntRect& a, const ClipperLib::IntRect& b) {
   return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-int64_t cell_of(ClipperLib::cInt v) {
-  return v >= 0 ? v / kCellTicks : -((-v + kCellTicks - 1) / kCellTicks);
-}
+int64_t floor_div(int64_t v, int64_t d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+int64_t cell_of(ClipperLib::cInt v) { return floor_div(v, kCellTicks); }
 int64_t cell_key(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFF); }
 
 template <typename Visit>
@@ -65,6 +81,84 @@ void add_regions(const ClipperLib::PolyNode& outer, std::vector<CopperRegion>& o
     for (const ClipperLib::PolyNode* island : hole->Childs) add_regions(*island, out);
 }
 
+// Unites Clipper's results (outer boundaries counter-clockwise, holes
+// clockwise) pairwise up a tree, so no union holds many edges lying on one
+// another.
+CopperPaths unite(std::vector<CopperPaths>& level) {
+  if (level.empty()) return {};
+  while (level.size() > 1) {
+    std::vector<CopperPaths> next;
+    for (size_t k = 0; k < level.size(); k += 2) {
+      if (k + 1 == level.size()) {
+        next.push_back(std::move(level[k]));
+        continue;
+      }
+      Clipper c;
+      c.AddPaths(level[k], ClipperLib::ptSubject, true);
+      c.AddPaths(level[k + 1], ClipperLib::ptSubject, true);
+      CopperPaths merged;
+      c.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      next.push_back(std::move(merged));
+    }
+    level.swap(next);
+  }
+  return std::move(level[0]);
+}
+
+
+// Outer boundaries and holes as islands: each hole goes to the smallest
+// outer boundary round it, and islands come largest first, so an island
+// in a hole always comes after the island whose hole it is.  The outer
+// boundaries round a hole are found through a grid of `cell` ticks, and
+// the largest of them needs no test: a hole lies in some island.
+std::vector<CopperRegion> islands_of(CopperPaths& outers, CopperPaths& holes, int64_t cell) {
+  struct Outer {
+    double area;
+    ClipperLib::IntRect box;
+    uint32_t index;
+  };
+  std::vector<Outer> order;
+  for (uint32_t i = 0; i < outers.size(); ++i)
+    order.push_back({ClipperLib::Area(outers[i]), box_of(outers[i]), i});
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Outer& a, const Outer& b) { return a.area > b.area; });
+  std::vector<CopperRegion> out(order.size());
+  std::unordered_map<int64_t, std::vector<uint32_t>> cells;  // cell: islands (by rank) whose box meets it
+  for (uint32_t k = 0; k < order.size(); ++k) {
+    out[k].outer = std::move(outers[order[k].index]);
+    const ClipperLib::IntRect& r = order[k].box;
+    for (int64_t cx = floor_div(r.left, cell); cx <= floor_div(r.right, cell); ++cx)
+      for (int64_t cy = floor_div(r.top, cell); cy <= floor_div(r.bottom, cell); ++cy)
+        cells[cell_key(cx, cy)].push_back(k);
+  }
+  auto contains = [](const ClipperLib::IntRect& a, const ClipperLib::IntRect& b) {
+    return a.left <= b.left && b.right <= a.right && a.top <= b.top && b.bottom <= a.bottom;
+  };
+  for (CopperPath& hole : holes) {
+    if (hole.empty()) continue;
+    const ClipperLib::IntRect hb = box_of(hole);
+    const auto found = cells.find(cell_key(floor_div(hole[0].X, cell), floor_div(hole[0].Y, cell)));
+    if (found == cells.end()) continue;
+    std::vector<uint32_t> round;  // by rank: largest first
+    for (uint32_t k : found->second)
+      if (contains(order[k].box, hb)) round.push_back(k);
+    if (round.empty()) continue;
+    uint32_t owner = round.front();
+    for (size_t j = round.size(); j-- > 1;) {  // smallest first, the largest untested
+      const CopperPath& o = out[round[j]].outer;
+      int inside = -1;
+      for (size_t v = 0; v < hole.size() && inside < 0; ++v)
+        inside = ClipperLib::PointInPolygon(hole[v], o);
+      if (inside != 0) {
+        owner = round[j];
+        break;
+      }
+    }
+    out[owner].holes.push_back(std::move(hole));
+  }
+  return out;
+}
+
 // Union-find over pieces.
 struct Groups {
   std::vector<uint32_t> up;
@@ -80,12 +174,21 @@ struct Groups {
 
 }  // namespace
 
+ColourCopper::ColourCopper(size_t tile_after_vertices, int32_t tile_units)
+    : tile_after_(tile_after_vertices),
+      tile_ticks_(std::max<int64_t>(1, tile_units) * kTicksPerUnit) {}
+
 void ColourCopper::index(uint32_t piece) {
   each_cell(pieces_[piece].box, [&](int64_t key) { cells_[key].push_back(piece); });
 }
 
 void ColourCopper::paint(CopperPaths& pieces) {
   if (pieces.empty()) return;
+  if (tiled_) {
+    paint_tiles(pieces, box_of(pieces));
+    pieces.clear();
+    return;
+  }
   Piece p;
   p.box = box_of(pieces);
   vertices_ += count_vertices(pieces);
@@ -95,10 +198,16 @@ void ColourCopper::paint(CopperPaths& pieces) {
   seen_.push_back(0);
   ++live_;
   index(static_cast<uint32_t>(pieces_.size() - 1));
+  if (vertices_ > tile_after_) into_tiles();
 }
 
 void ColourCopper::clear(CopperPaths& pieces) {
   if (pieces.empty()) return;
+  if (tiled_) {
+    clear_tiles(pieces);
+    pieces.clear();
+    return;
+  }
   const ClipperLib::IntRect box = box_of(pieces);
   ++voids_;
   std::vector<uint32_t> hit;
@@ -134,7 +243,13 @@ void ColourCopper::clear(CopperPaths& pieces) {
 // and each group is merged alone: a board of many nets costs many small
 // unions.  An island in a ring's hole meets the ring's box, so it is
 // merged with the ring and comes after it.
-std::vector<CopperRegion> ColourCopper::regions() const {
+std::vector<CopperRegion> ColourCopper::regions() {
+  std::vector<CopperRegion> out = tiled_ ? stitched_regions() : grouped_regions();
+  *this = ColourCopper(tile_after_, static_cast<int32_t>(tile_ticks_ / kTicksPerUnit));
+  return out;
+}
+
+std::vector<CopperRegion> ColourCopper::grouped_regions() {
   std::vector<CopperRegion> out;
   if (live_ == 0) return out;
   Groups groups(pieces_.size());
@@ -171,29 +286,202 @@ std::vector<CopperRegion> ColourCopper::regions() const {
       c.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
       level.push_back(std::move(merged));
     }
-    while (level.size() > 1) {
-      std::vector<CopperPaths> next;
-      for (size_t k = 0; k < level.size(); k += 2) {
-        if (k + 1 == level.size()) {
-          next.push_back(std::move(level[k]));
-          continue;
-        }
-        Clipper c;
-        c.AddPaths(level[k], ClipperLib::ptSubject, true);
-        c.AddPaths(level[k + 1], ClipperLib::ptSubject, true);
-        CopperPaths merged;
-        c.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        next.push_back(std::move(merged));
-      }
-      level.swap(next);
-    }
+    const CopperPaths merged = unite(level);
     Clipper c;
-    c.AddPaths(level[0], ClipperLib::ptSubject, true);
+    c.AddPaths(merged, ClipperLib::ptSubject, true);
     ClipperLib::PolyTree tree;
     c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     for (const ClipperLib::PolyNode* outer : tree.Childs) add_regions(*outer, out);
   }
   return out;
+}
+
+// The held pieces go into the tiles their boxes meet, in the order drawn.
+void ColourCopper::into_tiles() {
+  tiled_ = true;
+  std::vector<Piece> pieces;
+  pieces.swap(pieces_);
+  cells_.clear();
+  std::vector<uint32_t>().swap(seen_);
+  live_ = 0;
+  vertices_ = 0;
+  for (Piece& p : pieces) {
+    if (!p.paths.empty()) paint_tiles(p.paths, p.box);
+    CopperPaths().swap(p.paths);
+  }
+}
+
+CopperPath ColourCopper::tile_path(const Tile& t) const {
+  const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
+  const int64_t x1 = x0 + tile_ticks_, y1 = y0 + tile_ticks_;
+  return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// A piece is held whole by every tile its box meets, and cut to each tile
+// only when that tile merges: the points where it crosses a seam are then
+// found from the same edge on both sides, and the two sides meet exactly.
+void ColourCopper::paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& box) {
+  const size_t n = count_vertices(pieces);
+  const int64_t x0 = floor_div(box.left, tile_ticks_), x1 = floor_div(box.right, tile_ticks_);
+  const int64_t y0 = floor_div(box.top, tile_ticks_), y1 = floor_div(box.bottom, tile_ticks_);
+  for (int64_t ty = y0; ty <= y1; ++ty)
+    for (int64_t tx = x0; tx <= x1; ++tx) {
+      Tile& t = tiles_[cell_key(tx, ty)];
+      t.x = tx;
+      t.y = ty;
+      if (t.full) continue;  // nothing to add
+      t.starts.push_back(static_cast<uint32_t>(t.pending.size()));
+      t.pending.insert(t.pending.end(), pieces.begin(), pieces.end());
+      t.pending_vertices += n;
+      pending_ += n;
+      vertices_ += n;
+      if (t.pending_vertices > std::max(kTilePendingVertices, t.copper_vertices)) merge(t);
+    }
+  if (pending_ > std::max(kPendingVertices, merged_)) merge_all();
+}
+
+// The pending pieces, cut to the tile a few at a time, are united up a
+// tree with the tile's copper.
+void ColourCopper::merge(Tile& t) {
+  if (t.pending.empty()) return;
+  const CopperPath rect = tile_path(t);
+  std::vector<CopperPaths> level;
+  if (!t.copper.empty()) level.push_back(std::move(t.copper));
+  t.starts.push_back(static_cast<uint32_t>(t.pending.size()));
+  for (size_t from = 0; from + 1 < t.starts.size(); from += kLeafPieces) {
+    const size_t to = std::min(t.starts.size() - 1, from + kLeafPieces);
+    Clipper c;
+    for (size_t k = t.starts[from]; k < t.starts[to]; ++k)
+      c.AddPath(t.pending[k], ClipperLib::ptSubject, true);
+    c.AddPath(rect, ClipperLib::ptClip, true);
+    CopperPaths cut;
+    c.Execute(ClipperLib::ctIntersection, cut, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    if (!cut.empty()) level.push_back(std::move(cut));
+  }
+  t.copper = unite(level);
+  CopperPaths().swap(t.pending);
+  std::vector<uint32_t>().swap(t.starts);
+  pending_ -= t.pending_vertices;
+  vertices_ -= t.pending_vertices;
+  t.pending_vertices = 0;
+  merged_ -= t.copper_vertices;
+  vertices_ -= t.copper_vertices;
+  t.copper_vertices = count_vertices(t.copper);
+  merged_ += t.copper_vertices;
+  vertices_ += t.copper_vertices;
+  t.full = whole(t);
+}
+
+bool ColourCopper::whole(const Tile& t) const {
+  return t.copper.size() == 1 && t.copper[0].size() == 4 &&
+         ClipperLib::Area(t.copper[0]) ==
+             static_cast<double>(tile_ticks_) * static_cast<double>(tile_ticks_);
+}
+
+void ColourCopper::merge_all() {
+  for (auto& [key, t] : tiles_) merge(t);
+}
+
+// A void cuts the tiles it meets, their pending pieces merged first: it
+// clears only what was painted before it.
+void ColourCopper::clear_tiles(const CopperPaths& pieces) {
+  const ClipperLib::IntRect box = box_of(pieces);
+  const int64_t x0 = floor_div(box.left, tile_ticks_), x1 = floor_div(box.right, tile_ticks_);
+  const int64_t y0 = floor_div(box.top, tile_ticks_), y1 = floor_div(box.bottom, tile_ticks_);
+  for (int64_t ty = y0; ty <= y1; ++ty)
+    for (int64_t tx = x0; tx <= x1; ++tx) {
+      const auto found = tiles_.find(cell_key(tx, ty));
+      if (found == tiles_.end()) continue;
+      Tile& t = found->second;
+      merge(t);
+      if (t.copper.empty()) continue;
+      Clipper c;
+      c.AddPaths(t.copper, ClipperLib::ptSubject, true);
+      c.AddPaths(pieces, ClipperLib::ptClip, true);
+      CopperPaths left;
+      c.Execute(ClipperLib::ctDifference, left, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      t.copper.swap(left);
+      merged_ -= t.copper_vertices;
+      vertices_ -= t.copper_vertices;
+      t.copper_vertices = count_vertices(t.copper);
+      merged_ += t.copper_vertices;
+      vertices_ += t.copper_vertices;
+      t.full = t.full && whole(t);
+    }
+}
+
+// The tiles are stitched up a quadtree of blocks: each block unites what
+// its four quarters left open, and every boundary (outer or hole) that
+// keeps clear of the block's edges is finished there, since no copper of
+// another block reaches inside it.  Only what touches a block's edge goes
+// on up, so a densely covered board's holes are finished in their tiles
+// and the last unions hold little more than the seams.  (Clipper's own
+// polygon tree matches every hole against every island as it joins
+// edges: far too slow for a board of many thousands of holes; the holes
+// are given their islands afterwards, through a grid.)
+std::vector<CopperRegion> ColourCopper::stitched_regions() {
+  merge_all();
+  struct Block {
+    int64_t x, y;
+    CopperPaths paths;
+  };
+  auto by_place = [](const Block& a, const Block& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  };
+  // Blocks are counted from the lowest tile, so that halving their
+  // numbers brings them all together.
+  int64_t ox = 0, oy = 0;
+  bool first = true;
+  for (const auto& [key, t] : tiles_) {
+    if (t.copper.empty()) continue;
+    ox = first ? t.x : std::min(ox, t.x);
+    oy = first ? t.y : std::min(oy, t.y);
+    first = false;
+  }
+  std::vector<Block> level;
+  for (auto& [key, t] : tiles_)
+    if (!t.copper.empty()) level.push_back({t.x - ox, t.y - oy, std::move(t.copper)});
+  tiles_.clear();
+  pending_ = merged_ = vertices_ = 0;
+  CopperPaths outers, holes;
+  int64_t side = tile_ticks_;
+  while (!level.empty()) {
+    std::sort(level.begin(), level.end(), by_place);
+    const bool last = level.size() == 1;
+    std::vector<Block> up;
+    for (Block& b : level) {
+      Clipper c;
+      c.AddPaths(b.paths, ClipperLib::ptSubject, true);
+      CopperPaths().swap(b.paths);
+      CopperPaths merged;
+      c.Execute(ClipperLib::ctUnion, merged, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      const int64_t x0 = ox * tile_ticks_ + b.x * side, y0 = oy * tile_ticks_ + b.y * side;
+      const int64_t x1 = x0 + side, y1 = y0 + side;
+      Block parent{b.x / 2, b.y / 2, {}};
+      for (CopperPath& p : merged) {
+        const ClipperLib::IntRect r = box_of(p);
+        if (last || (r.left > x0 && r.right < x1 && r.top > y0 && r.bottom < y1))
+          (ClipperLib::Area(p) > 0 ? outers : holes).push_back(std::move(p));
+        else
+          parent.paths.push_back(std::move(p));
+      }
+      if (!parent.paths.empty()) up.push_back(std::move(parent));
+    }
+    std::sort(up.begin(), up.end(), by_place);
+    std::vector<Block> joined;
+    for (Block& b : up) {
+      if (!joined.empty() && joined.back().x == b.x && joined.back().y == b.y) {
+        joined.back().paths.insert(joined.back().paths.end(),
+                                   std::make_move_iterator(b.paths.begin()),
+                                   std::make_move_iterator(b.paths.end()));
+      } else {
+        joined.push_back(std::move(b));
+      }
+    }
+    level.swap(joined);
+    side *= 2;
+  }
+  return islands_of(outers, holes, tile_ticks_);
 }
 
 }  // namespace mox

@@ -6,6 +6,13 @@
 // pieces whose boxes it meets, found through a grid of cells, since
 // (A u B) - V = (A - V) u (B - V).  So a plot with a void every few kadrs
 // costs a few small cuts each, not a cut of the whole colour.
+//
+// A colour that grows large is split into tiles: each tile holds its copper
+// merged and cut to the tile, and the pieces painted since, merged into it
+// once they weigh as much as what it holds.  So a densely covered board,
+// millions of vertices drawn, holds little more than its merged copper,
+// and every union stays local.  The regions are stitched across the tiles
+// at the end, so an island is one region whatever tiles it spans.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +34,11 @@ struct CopperRegion {
 
 class ColourCopper {
  public:
+  ColourCopper() = default;
+  // Tiles of `tile_units` plot units once more than `tile_after_vertices`
+  // are held.
+  ColourCopper(size_t tile_after_vertices, int32_t tile_units);
+
   // Paints the pieces of one shape (counter-clockwise, their holes
   // clockwise); `pieces` is left empty.
   void paint(CopperPaths& pieces);
@@ -34,21 +46,44 @@ class ColourCopper {
   // painted so far; copper painted later is not cleared.
   void clear(CopperPaths& pieces);
 
-  bool empty() const { return live_ == 0; }
+  bool empty() const { return tiled_ ? vertices_ == 0 : live_ == 0; }
   // Vertices held now: the colour's memory.
   size_t vertices() const { return vertices_; }
 
   // The merged copper as islands with their holes, outer boundaries in
-  // the order Clipper finds them.  The colour stays as it is.
-  std::vector<CopperRegion> regions() const;
+  // the order Clipper finds them.  The colour is left empty.
+  std::vector<CopperRegion> regions();
 
  private:
   struct Piece {
     CopperPaths paths;
     ClipperLib::IntRect box;
   };
+  struct Tile {
+    int64_t x = 0, y = 0;        // in tiles
+    CopperPaths copper;          // merged, within the tile
+    CopperPaths pending;         // painted since, whole pieces
+    std::vector<uint32_t> starts;  // the first path of each pending piece
+    size_t copper_vertices = 0, pending_vertices = 0;
+    bool full = false;           // the copper is the whole tile
+  };
 
   void index(uint32_t piece);
+  std::vector<CopperRegion> grouped_regions();
+  void into_tiles();
+  void paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& box);
+  void clear_tiles(const CopperPaths& pieces);
+  void merge(Tile& tile);
+  void merge_all();
+  std::vector<CopperRegion> stitched_regions();
+  CopperPath tile_path(const Tile& tile) const;
+  bool whole(const Tile& tile) const;
+
+  size_t tile_after_ = size_t{1} << 18;
+  int64_t tile_ticks_ = 256 * kTicksPerUnit;
+  bool tiled_ = false;
+  std::unordered_map<int64_t, Tile> tiles_;
+  size_t pending_ = 0, merged_ = 0;  // vertices pending and merged in the tiles
 
   std::vector<Piece> pieces_;  // in the order drawn; emptied ones stay, empty
   std::unordered_map<int64_t, std::vector<uint32_t>> cells_;  // cell: pieces whose box meets it

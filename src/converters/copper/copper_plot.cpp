@@ -40,7 +40,7 @@ void CopperPainter::take(KadrView k) {
   }
   if (shapes_.paint.empty() && shapes_.clear.empty()) return;
   std::unique_ptr<ColourCopper>& copper = copper_[colour_];
-  if (!copper) copper = std::make_unique<ColourCopper>();
+  if (!copper) copper = std::make_unique<ColourCopper>(settings_.tile_after_vertices, settings_.tile_units);
   copper->clear(shapes_.clear);
   copper->paint(shapes_.paint);
 }
@@ -52,7 +52,7 @@ void CopperPainter::keep_flash(KadrView k) {
     return;
   }
   std::unique_ptr<ColourCopper>& copper = copper_[colour_];
-  if (!copper) copper = std::make_unique<ColourCopper>();
+  if (!copper) copper = std::make_unique<ColourCopper>(settings_.tile_after_vertices, settings_.tile_units);
   for (int32_t i = 0; i < k.point_count(); ++i)
     flashes_[colour_].push_back({k.t(), static_cast<uint8_t>(k.w() & 0x03), k.point(i)});
 }
@@ -82,6 +82,33 @@ void CopperPainter::paint_plot(InputFile& input) {
     }
     take(reader.view(frame));
   }
+}
+
+CopperNotes paint_each_colour(InputFile& input, const CopperSettings& settings,
+                              const CopperApertures& apertures, const std::bitset<256>& colours,
+                              bool keep_flashes,
+                              const std::function<void(uint8_t, CopperPainter&)>& use) {
+  CopperNotes notes;
+  bool first = true;
+  for (size_t c = 0; c < colours.size(); ++c) {
+    if (!colours[c]) continue;
+    std::bitset<256> one;
+    one.set(c);
+    CopperPainter painter(settings, apertures, one);
+    painter.keep_flashes(keep_flashes);
+    input.seek(0);
+    painter.paint_plot(input);
+    const CopperNotes& n = painter.notes();
+    if (first) {
+      notes.broken = n.broken;
+      notes.too_long = n.too_long;
+      first = false;
+    }
+    notes.flashes_without_aperture += n.flashes_without_aperture;
+    notes.missing_apertures |= n.missing_apertures;
+    if (!painter.colours().empty()) use(static_cast<uint8_t>(c), painter);
+  }
+  return notes;
 }
 
 std::vector<uint8_t> CopperPainter::colours() const {

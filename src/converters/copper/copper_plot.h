@@ -6,12 +6,14 @@
 // clears that colour's copper, in order.  A kadr that breaks the length
 // rule of its type is skipped, as the processor drops it; WINDOW, EOPOLY
 // and unknown kadrs paint nothing.  The tools choose the colours: all of
-// them at once, or one per pass to hold only one colour's copper.
+// them at once, or one per pass (paint_each_colour) to hold only one
+// colour's copper.
 #pragma once
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,7 +61,8 @@ class CopperPainter {
 
   // The chosen colours that something painted or cleared, in colour order.
   std::vector<uint8_t> colours() const;
-  // The copper of a colour (none for a colour that painted nothing).
+  // The copper of a colour (none for a colour that painted nothing); the
+  // colour is left empty.
   std::vector<CopperRegion> regions(uint8_t colour);
   // The flashes of a colour kept apart; their copper is not in regions().
   const std::vector<KeptFlash>& flashes(uint8_t colour) const { return flashes_[colour]; }
@@ -82,5 +85,15 @@ class CopperPainter {
   bool keep_flashes_ = false;
   std::array<std::vector<KeptFlash>, 256> flashes_;
 };
+
+// Paints the plot of `input` from its start once for each colour of
+// `colours`, in colour order, and hands each colour that painted or
+// cleared something to `use` before the next is painted: only one colour's
+// copper is held at a time.  The notes are those of every pass (the
+// skipped kadrs counted once).
+CopperNotes paint_each_colour(InputFile& input, const CopperSettings& settings,
+                              const CopperApertures& apertures, const std::bitset<256>& colours,
+                              bool keep_flashes,
+                              const std::function<void(uint8_t, CopperPainter&)>& use);
 
 }  // namespace mox

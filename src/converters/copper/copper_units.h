@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include <polyclipping/clipper.hpp>
@@ -34,6 +35,10 @@ struct CopperSettings {
   double unit_um = 25;            // one plot unit, in micrometres
   double chord_tolerance_um = 1;  // largest gap between an arc and its chords
   double hairline_units = 1;      // the width a zero-width line paints
+  // A colour holding more vertices than this is merged tile by tile as it
+  // is drawn, so that its memory follows its merged copper, not the plot.
+  size_t tile_after_vertices = size_t{1} << 18;
+  int32_t tile_units = 256;       // the side of a tile
 
   // The chord tolerance in plot units.
   double tolerance_units() const { return chord_tolerance_um / unit_um; }

@@ -153,6 +153,7 @@ void DxfConverter::convert(InputFile& input) {
   }
   end_runs();
   report_.trailing_bytes = static_cast<uint32_t>(input.length() % kUnitBytes);
+  draw_copper(input);
 }
 
 void DxfConverter::take_kadr(KadrView k, int64_t position) {
@@ -177,7 +178,6 @@ void DxfConverter::take_kadr(KadrView k, int64_t position) {
     // The runs of a colour join only among themselves.
     if (k.w() != colour_) end_runs();
     colour_ = k.w();
-    if (painter_) painter_->take(k);
     return;
   }
   if (type == kadr::EOPOLY) return;
@@ -190,22 +190,15 @@ void DxfConverter::take_kadr(KadrView k, int64_t position) {
     draw(k);
 }
 
-// The painter is made at the first kadr that draws, at the plot unit of
-// that moment; the copper keeps it.
+// The copper's settings are fixed at the first kadr that draws, at the
+// plot unit of that moment; the copper keeps it.
 void DxfConverter::paint(KadrView k) {
-  if (!painter_) {
-    CopperSettings s;
-    s.unit_um = static_cast<double>(unit_nm_) / 1000;
-    s.chord_tolerance_um = static_cast<double>(options_.chord_tolerance_nm) / 1000;
-    s.hairline_units = static_cast<double>(options_.grid_nm) / static_cast<double>(unit_nm_);
-    const ApertureTable none;
-    painter_ = std::make_unique<CopperPainter>(
-        s,
-        copper_apertures(options_.apertures ? *options_.apertures : none,
-                         options_.default_aperture ? &*options_.default_aperture : nullptr,
-                         static_cast<double>(unit_nm_) / 1e6),
-        options_.colours);
-    painter_->set_colour(colour_);
+  if (!painting_) {
+    painting_ = true;
+    copper_settings_.unit_um = static_cast<double>(unit_nm_) / 1000;
+    copper_settings_.chord_tolerance_um = static_cast<double>(options_.chord_tolerance_nm) / 1000;
+    copper_settings_.hairline_units =
+        static_cast<double>(options_.grid_nm) / static_cast<double>(unit_nm_);
     painter_unit_nm_ = unit_nm_;
   }
   if (k.type() == kadr::FLSH) {
@@ -214,13 +207,15 @@ void DxfConverter::paint(KadrView k) {
     if (!in_table && !options_.default_aperture) report_.missing_apertures.set(a);
     if (!in_table && options_.default_aperture) report_.default_apertures.set(a);
   }
-  painter_->take(k);
+  painted_.set(colour_);
 }
 
 // Each island: a solid HATCH bounded by its outline and its holes, and
 // the outline and holes again as closed polylines, on the colour's layer.
-void DxfConverter::draw_copper() {
-  if (!painter_) return;
+// The colours are painted one at a time, the plot read again for each, so
+// only one colour's copper is held.
+void DxfConverter::draw_copper(InputFile& input) {
+  if (!painting_) return;
   const double per_tick = static_cast<double>(painter_unit_nm_) / kTicksPerUnit;
   auto path = [per_tick](const CopperPath& p) {
     DxfPath out;
@@ -230,19 +225,25 @@ void DxfConverter::draw_copper() {
                               std::llround(static_cast<double>(q.Y) * per_tick), 0});
     return out;
   };
-  for (uint8_t c : painter_->colours()) {
-    colour_ = c;
-    const std::string& name = layer();
-    for (const CopperRegion& r : painter_->regions(c)) {
-      std::vector<DxfPath> paths{path(r.outer)};
-      for (const CopperPath& hole : r.holes) paths.push_back(path(hole));
-      std::vector<const DxfPath*> boundaries;
-      for (const DxfPath& p : paths) boundaries.push_back(&p);
-      writer_.hatch(name, boundaries);
-      for (const DxfPath& p : paths) writer_.polyline(name, p, 0, false);
-    }
-  }
-  painter_.reset();
+  const ApertureTable none;
+  const CopperApertures apertures =
+      copper_apertures(options_.apertures ? *options_.apertures : none,
+                       options_.default_aperture ? &*options_.default_aperture : nullptr,
+                       static_cast<double>(painter_unit_nm_) / 1e6);
+  paint_each_colour(input, copper_settings_, apertures, painted_, false,
+                    [&](uint8_t c, CopperPainter& painter) {
+                      colour_ = c;
+                      const std::string& name = layer();
+                      for (const CopperRegion& r : painter.regions(c)) {
+                        std::vector<DxfPath> paths{path(r.outer)};
+                        for (const CopperPath& hole : r.holes) paths.push_back(path(hole));
+                        std::vector<const DxfPath*> boundaries;
+                        for (const DxfPath& p : paths) boundaries.push_back(&p);
+                        writer_.hatch(name, boundaries);
+                        for (const DxfPath& p : paths) writer_.polyline(name, p, 0, false);
+                      }
+                    });
+  painting_ = false;
 }
 
 // Words 0..3 frame the window; word 5 is the scale word.  A later WINDOW
@@ -515,7 +516,6 @@ void DxfConverter::draw_flashes(KadrView k) {
 }
 
 bool DxfConverter::write(std::ostream& out) {
-  draw_copper();
   const bool whole = writer_.write(out);
   if (!whole) report_.spool_failed = true;
   return whole;

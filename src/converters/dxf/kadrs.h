@@ -109,11 +109,13 @@ class DxfConverter {
   const std::string& void_layer();
 
   void paint(KadrView k);
-  void draw_copper();
+  void draw_copper(InputFile& input);
 
   DxfOptions options_;
   DxfReport report_;
-  std::unique_ptr<CopperPainter> painter_;
+  bool painting_ = false;
+  CopperSettings copper_settings_;
+  std::bitset<256> painted_;  // the colours of the kadrs that paint
   int64_t painter_unit_nm_ = 0;
   DxfWriter writer_;
   HairlineRuns runs_;

@@ -59,7 +59,7 @@ class PlotReader {
     trailing_ = static_cast<uint32_t>(input.length() % kUnitBytes);
     for (auto& layer : layers_)
       if (layer) layer->flush(units_);
-    if (painter_) copper_layers();
+    if (painting_) copper_layers(input);
   }
 
   GerberRun result() {
@@ -125,7 +125,6 @@ class PlotReader {
     }
     if (type == kadr::COLOR) {
       colour_ = k.w();
-      if (painter_) painter_->take(k);
       return;
     }
     if (type == kadr::EOPOLY) return;
@@ -137,11 +136,11 @@ class PlotReader {
       first_unit_nm_ = units_.unit_nm;
     }
     if (options_.drawing == GerberOptions::Drawing::Copper) {
-      if (!painter_) start_painter();
+      if (!painting_) start_painter();
       if ((type == kadr::LINE || type == kadr::ARC || type == kadr::ARC_3 ||
            type == kadr::CIRC || type == kadr::RECT) && k.t() != 0)
         ++notes_.dashed;
-      painter_->take(k);
+      painted_.set(colour_);
       return;
     }
     auto& layer = layers_[colour_];
@@ -149,30 +148,32 @@ class PlotReader {
     layer->draw(k, units_, apertures_, notes_);
   }
 
-  // The painter of the copper, made at the first kadr that draws: the plot
+  // The copper's settings, fixed at the first kadr that draws: the plot
   // unit is fixed from there on.
   void start_painter() {
-    const double mm_per_unit = static_cast<double>(units_.unit_nm) / 1e6;
-    CopperSettings settings;
-    settings.unit_um = static_cast<double>(units_.unit_nm) / 1000;
-    settings.chord_tolerance_um = static_cast<double>(options_.chord_tolerance_nm) / 1000;
-    settings.hairline_units = static_cast<double>(units_.grid_nm) / static_cast<double>(units_.unit_nm);
-    painter_ = std::make_unique<CopperPainter>(
-        settings, copper_apertures(options_.apertures, apertures_.fallback, mm_per_unit),
-        options_.colours);
-    painter_->keep_flashes(true);
-    painter_->set_colour(colour_);
+    painting_ = true;
+    copper_settings_.unit_um = static_cast<double>(units_.unit_nm) / 1000;
+    copper_settings_.chord_tolerance_um = static_cast<double>(options_.chord_tolerance_nm) / 1000;
+    copper_settings_.hairline_units =
+        static_cast<double>(units_.grid_nm) / static_cast<double>(units_.unit_nm);
     painter_unit_nm_ = units_.unit_nm;
   }
 
-  void copper_layers() {
-    for (uint8_t c : painter_->colours()) {
-      auto& layer = layers_[c];
-      layer = std::make_unique<GerberLayer>(false);
-      write_copper(layer->writer(), painter_->regions(c), painter_->flashes(c), options_.apertures,
-                   apertures_.fallback, painter_unit_nm_);
-    }
-    const CopperNotes& n = painter_->notes();
+  // The copper is painted a colour at a time, the plot read again for
+  // each, so only one colour's copper is held; each colour's file body is
+  // written (and spooled) before the next colour is painted.
+  void copper_layers(InputFile& input) {
+    const double mm_per_unit = static_cast<double>(painter_unit_nm_) / 1e6;
+    const CopperNotes n = paint_each_colour(
+        input, copper_settings_,
+        copper_apertures(options_.apertures, apertures_.fallback, mm_per_unit), painted_, true,
+        [&](uint8_t c, CopperPainter& painter) {
+          auto& layer = layers_[c];
+          layer = std::make_unique<GerberLayer>(false);
+          const std::vector<CopperRegion> regions = painter.regions(c);
+          write_copper(layer->writer(), regions, painter.flashes(c), options_.apertures,
+                       apertures_.fallback, painter_unit_nm_);
+        });
     for (size_t a = 0; a < 256; ++a)
       if (n.missing_apertures[a]) notes_.missing_apertures.insert(static_cast<int>(a));
   }
@@ -196,7 +197,7 @@ class PlotReader {
       scale = 1;
     }
     const int64_t unit = options_.grid_nm * scale;
-    if (painter_ && unit != painter_unit_nm_ && units_fixed_) copper_scale_changed_ = true;
+    if (painting_ && unit != painter_unit_nm_ && units_fixed_) copper_scale_changed_ = true;
     if (unit != units_.unit_nm) {
       // What is held was drawn at the old unit.
       for (auto& layer : layers_)
@@ -262,7 +263,9 @@ class PlotReader {
   GerberUnits units_;
   GerberLayerNotes notes_;
   std::array<std::unique_ptr<GerberLayer>, 256> layers_;
-  std::unique_ptr<CopperPainter> painter_;
+  bool painting_ = false;
+  CopperSettings copper_settings_;
+  std::bitset<256> painted_;  // the colours of the kadrs that paint
   int64_t painter_unit_nm_ = 0;
   bool copper_scale_changed_ = false;
   std::bitset<256> plot_colours_;

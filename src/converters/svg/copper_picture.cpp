@@ -1,5 +1,6 @@
-// svg/copper_picture.cpp - one pass of the copper painter, then one path a
-// colour (even-odd: an island's holes are open), framed by the window.
+// svg/copper_picture.cpp - a pass over the plot, then a pass of the copper
+// painter a colour, one path a colour (even-odd: an island's holes are
+// open), framed by the window.
 #include "converters/svg/copper_picture.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
   KadrReader reader;
   reader.restart(input);
   KadrFrame frame;
-  std::unique_ptr<CopperPainter> painter;
+  bool painting = false;
+  CopperSettings settings;
   int64_t unit_nm = options.grid_nm;
   Frame window;
   uint8_t colour = 0;
@@ -109,23 +111,19 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
       }
       if (k.payload_length() >= 6) {
         const int64_t unit = options.grid_nm * std::max<uint16_t>(1, k.uword(5));
-        if (painter && unit != unit_nm) scale_changed = true;
-        if (!painter) unit_nm = unit;
+        if (painting && unit != unit_nm) scale_changed = true;
+        if (!painting) unit_nm = unit;
       }
       continue;
     }
     if (k.type() == kadr::COLOR) colour = k.w();
-    if (!painter) {
-      CopperSettings s;
-      s.unit_um = static_cast<double>(unit_nm) / 1000;
-      s.chord_tolerance_um = static_cast<double>(options.chord_tolerance_nm) / 1000;
-      s.hairline_units = static_cast<double>(options.grid_nm) / static_cast<double>(unit_nm);
-      painter = std::make_unique<CopperPainter>(
-          s, copper_apertures(options.apertures, fallback, static_cast<double>(unit_nm) / 1e6),
-          options.colours);
-      painter->set_colour(colour);
+    // The copper's plot unit is fixed at the first kadr after the WINDOW.
+    if (!painting) {
+      painting = true;
+      settings.unit_um = static_cast<double>(unit_nm) / 1000;
+      settings.chord_tolerance_um = static_cast<double>(options.chord_tolerance_nm) / 1000;
+      settings.hairline_units = static_cast<double>(options.grid_nm) / static_cast<double>(unit_nm);
     }
-    painter->take(k);
   }
   if (kadrs > 0 && known == 0) {
     run.fault = "not a plot file (no kadr of a known type)";
@@ -149,31 +147,35 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
                            "the first one's plot unit");
   std::string body;
   Frame drawn;
-  if (painter) {
-    const CopperNotes& n = painter->notes();
+  if (painting) {
+    // A colour at a time, the plot read again for each: only one colour's
+    // copper is held.
+    const CopperNotes n = paint_each_colour(
+        input, settings,
+        copper_apertures(options.apertures, fallback, static_cast<double>(unit_nm) / 1e6),
+        plot_colours & options.colours, false, [&](uint8_t c, CopperPainter& painter) {
+          const std::vector<CopperRegion> regions = painter.regions(c);
+          if (regions.empty()) return;
+          std::string d;
+          for (const CopperRegion& r : regions) {
+            append_contour(d, r.outer);
+            for (const CopperPath& hole : r.holes) append_contour(d, hole);
+            for (const CopperPoint& p : r.outer) {
+              drawn.add(p.X / kTicksPerUnit - 1, p.Y / kTicksPerUnit - 1);
+              drawn.add(p.X / kTicksPerUnit + 1, p.Y / kTicksPerUnit + 1);
+            }
+          }
+          const std::string cs = std::to_string(c);
+          body += "<g id=\"colour-" + cs + "\" class=\"colour\" data-colour=\"" + cs +
+                  "\"><title>colour " + cs + "</title>\n<path fill=\"" + palette_colour(c) +
+                  "\" fill-rule=\"evenodd\" stroke=\"none\" d=\"" + d + "\"/>\n</g>\n";
+        });
     if (n.missing_apertures.any()) {
       std::string list;
       for (size_t a = 0; a < 256; ++a)
         if (n.missing_apertures[a]) list += (list.empty() ? "" : ", ") + std::to_string(a);
       run.warnings.push_back("no aperture for the FLSH aperture number(s) " + list +
                              ": those flashes are not drawn (name them with --apertures)");
-    }
-    for (uint8_t c : painter->colours()) {
-      const std::vector<CopperRegion> regions = painter->regions(c);
-      if (regions.empty()) continue;
-      std::string d;
-      for (const CopperRegion& r : regions) {
-        append_contour(d, r.outer);
-        for (const CopperPath& hole : r.holes) append_contour(d, hole);
-        for (const CopperPoint& p : r.outer) {
-          drawn.add(p.X / kTicksPerUnit - 1, p.Y / kTicksPerUnit - 1);
-          drawn.add(p.X / kTicksPerUnit + 1, p.Y / kTicksPerUnit + 1);
-        }
-      }
-      const std::string cs = std::to_string(c);
-      body += "<g id=\"colour-" + cs + "\" class=\"colour\" data-colour=\"" + cs + "\"><title>colour " +
-              cs + "</title>\n<path fill=\"" + palette_colour(c) +
-              "\" fill-rule=\"evenodd\" stroke=\"none\" d=\"" + d + "\"/>\n</g>\n";
     }
   }
   const Frame f = window.set ? window : drawn.set ? drawn : Frame{0, 0, 1, 1, true};

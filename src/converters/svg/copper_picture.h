@@ -32,7 +32,8 @@ struct SvgCopperRun {
   std::string fault;                  // not empty: nothing may be written
 };
 
-// Reads the plot once and draws the copper of every chosen colour.
+// Reads the plot, then once more for each colour it paints, and draws the
+// copper of every chosen colour.
 SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options);
 
 }  // namespace mox
