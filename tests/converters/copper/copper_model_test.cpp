@@ -170,43 +170,50 @@ TEST(CopperVoids, OwnColourAndEarlierCopperOnly) {
   EXPECT_NEAR(copper_area(painter.regions(2)), 5000 + 400, 1e-6);
 }
 
-// Voids cut where they lie, piece by piece: the same copper as merging
-// everything and cutting it whole at every void.
+// Voids cut where they lie, piece by piece (or tile by tile, for a colour
+// merged in tiles): the same copper as merging everything and cutting it
+// whole at every void.
 TEST(CopperMerge, VoidsCutLikeAWholeCut) {
-  ColourCopper copper;
-  CopperPaths whole;
-  auto apply = [&whole](const CopperPaths& shape, ClipperLib::ClipType op) {
-    ClipperLib::Clipper c;
-    c.AddPaths(whole, ClipperLib::ptSubject, true);
-    c.AddPaths(shape, ClipperLib::ptClip, true);
-    CopperPaths out;
-    c.Execute(op, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    whole.swap(out);
-  };
-  for (int i = 0; i < 300; ++i) {
-    CopperPaths pieces;
-    const double x = (i * 37) % 500, y = (i * 91) % 400;
-    add_arc_band(pieces, x, y, 10 + i % 7, 0, 2 * kPi, 4, 0.04);
-    apply(pieces, ClipperLib::ctUnion);
-    copper.paint(pieces);
-    if (i % 25 == 24) {
-      add_disc(pieces, x + 5, y, 40 + i % 30, 0.04);
-      apply(pieces, ClipperLib::ctDifference);
-      copper.clear(pieces);
+  CopperPaths whole;  // the reference, made on the first round
+  bool first = true;
+  for (const size_t tile_after : {size_t{1} << 30, size_t{0}, size_t{3000}}) {
+    ColourCopper copper(tile_after, 50);
+    auto apply = [&whole, first](const CopperPaths& shape, ClipperLib::ClipType op) {
+      if (!first) return;
+      ClipperLib::Clipper c;
+      c.AddPaths(whole, ClipperLib::ptSubject, true);
+      c.AddPaths(shape, ClipperLib::ptClip, true);
+      CopperPaths out;
+      c.Execute(op, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      whole.swap(out);
+    };
+    for (int i = 0; i < 300; ++i) {
+      CopperPaths pieces;
+      const double x = (i * 37) % 500, y = (i * 91) % 400;
+      add_arc_band(pieces, x, y, 10 + i % 7, 0, 2 * kPi, 4, 0.04);
+      apply(pieces, ClipperLib::ctUnion);
+      copper.paint(pieces);
+      if (i % 25 == 24) {
+        add_disc(pieces, x + 5, y, 40 + i % 30, 0.04);
+        apply(pieces, ClipperLib::ctDifference);
+        copper.clear(pieces);
+      }
     }
+    const std::vector<CopperRegion> a = copper.regions();
+    double area = 0;
+    size_t outers = 0, inners = 0;
+    for (const CopperPath& p : whole) {
+      area += ClipperLib::Area(p);
+      (ClipperLib::Area(p) > 0 ? outers : inners) += 1;
+    }
+    area /= double(kTicksPerUnit) * kTicksPerUnit;
+    EXPECT_EQ(a.size(), outers) << "tiles after " << tile_after;
+    EXPECT_EQ(holes(a), inners) << "tiles after " << tile_after;
+    EXPECT_NEAR(copper_area(a), area, 1e-6 * area) << "tiles after " << tile_after;
+    EXPECT_GT(holes(a), 10u);
+    EXPECT_TRUE(copper.empty());
+    first = false;
   }
-  const std::vector<CopperRegion> a = copper.regions();
-  double area = 0;
-  size_t outers = 0, inners = 0;
-  for (const CopperPath& p : whole) {
-    area += ClipperLib::Area(p);
-    (ClipperLib::Area(p) > 0 ? outers : inners) += 1;
-  }
-  area /= double(kTicksPerUnit) * kTicksPerUnit;
-  EXPECT_EQ(a.size(), outers);
-  EXPECT_EQ(holes(a), inners);
-  EXPECT_NEAR(copper_area(a), area, 1e-6 * area);
-  EXPECT_GT(holes(a), 10u);
 }
 
 // What a pass cannot paint is counted, and the rest is painted.
