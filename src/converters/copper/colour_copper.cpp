@@ -378,6 +378,18 @@ bool ColourCopper::whole(const Tile& t) const {
              static_cast<double>(tile_ticks_) * static_cast<double>(tile_ticks_);
 }
 
+bool ColourCopper::covers(const ClipperLib::IntRect& box) const {
+  if (!tiled_) return false;
+  const int64_t x0 = floor_div(box.left, tile_ticks_), x1 = floor_div(box.right, tile_ticks_);
+  const int64_t y0 = floor_div(box.top, tile_ticks_), y1 = floor_div(box.bottom, tile_ticks_);
+  for (int64_t ty = y0; ty <= y1; ++ty)
+    for (int64_t tx = x0; tx <= x1; ++tx) {
+      const auto found = tiles_.find(cell_key(tx, ty));
+      if (found == tiles_.end() || !found->second.full) return false;
+    }
+  return true;
+}
+
 void ColourCopper::merge_all() {
   for (auto& [key, t] : tiles_) merge(t);
 }

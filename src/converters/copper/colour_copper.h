@@ -46,6 +46,10 @@ class ColourCopper {
   // painted so far; copper painted later is not cleared.
   void clear(CopperPaths& pieces);
 
+  // Whether the copper already covers the whole box (in ticks): painting
+  // inside it changes nothing.  Known only of tiles wholly covered.
+  bool covers(const ClipperLib::IntRect& box) const;
+
   bool empty() const { return tiled_ ? vertices_ == 0 : live_ == 0; }
   // Vertices held now: the colour's memory.
   size_t vertices() const { return vertices_; }

@@ -30,6 +30,12 @@ void CopperPainter::take(KadrView k) {
     return;
   }
   if (keep_flashes_ && (type == kadr::PVOID || type == kadr::CVOID)) paint_kept_flashes();
+  // On a densely covered board most kadrs land where the copper is whole
+  // already: their shapes are never made.
+  if (copper_[colour_]) {
+    ClipperLib::IntRect box;
+    if (kadr_reach(k, settings_, apertures_, box) && copper_[colour_]->covers(box)) return;
+  }
   shapes_.paint.clear();
   shapes_.clear.clear();
   shapes_.flashes_without_aperture = 0;

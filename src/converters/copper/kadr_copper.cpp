@@ -162,4 +162,54 @@ void kadr_copper(KadrView k, const CopperSettings& settings, const CopperApertur
   }
 }
 
+bool kadr_reach(KadrView k, const CopperSettings& settings, const CopperApertures& apertures,
+                ClipperLib::IntRect& box) {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool first = true;
+  auto add = [&](double x, double y, double reach) {
+    if (first) {
+      x0 = x - reach, y0 = y - reach, x1 = x + reach, y1 = y + reach;
+      first = false;
+      return;
+    }
+    x0 = std::min(x0, x - reach), y0 = std::min(y0, y - reach);
+    x1 = std::max(x1, x + reach), y1 = std::max(y1, y + reach);
+  };
+  const double w = line_width(k.w(), settings);
+  switch (k.type()) {
+    case kadr::LINE:
+    case kadr::RECT:  // a mitre reaches at most ten widths beyond its corner
+      for (int32_t i = 0; i < k.point_count(); ++i) add(k.point(i).x, k.point(i).y, 11 * w + 1);
+      break;
+    case kadr::POLY:
+    case kadr::FREC:
+      for (int32_t i = 0; i < k.point_count(); ++i) add(k.point(i).x, k.point(i).y, 1);
+      break;
+    case kadr::FLSH: {
+      const std::optional<FlashShape>& a = apertures[k.t()];
+      if (!a) return false;
+      const double reach = std::max(a->width, a->height) + 1;
+      for (int32_t i = 0; i < k.point_count(); ++i) add(k.point(i).x, k.point(i).y, reach);
+      break;
+    }
+    case kadr::ARC:
+    case kadr::CIRC:
+    case kadr::ARC_3:
+      for (int32_t g = 0; g + 6 <= k.payload_length(); g += 6) {
+        const Point c = group_point(k, g, 0);
+        double r = std::abs(int32_t{k.word(g + 2)});
+        if (k.type() == kadr::ARC_3) {
+          const Point a = group_point(k, g, 2);
+          r = std::hypot(double(a.x) - c.x, double(a.y) - c.y);
+        }
+        add(c.x, c.y, r + 2 * w + 1);  // the square ends reach half a width along
+      }
+      break;
+    default: return false;
+  }
+  if (first) return false;
+  box = {to_ticks(x0), to_ticks(y0), to_ticks(x1), to_ticks(y1)};  // top: the smallest y
+  return true;
+}
+
 }  // namespace mox

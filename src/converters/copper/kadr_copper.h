@@ -25,4 +25,10 @@ struct KadrCopper {
 void kadr_copper(KadrView k, const CopperSettings& settings, const CopperApertures& apertures,
                  KadrCopper& out, std::vector<Point>& scratch);
 
+// The box (in ticks) that holds all a painting kadr paints, from its
+// payload alone; false for a kadr that clears, a text, or a flash of no
+// aperture.
+bool kadr_reach(KadrView k, const CopperSettings& settings, const CopperApertures& apertures,
+                ClipperLib::IntRect& box);
+
 }  // namespace mox

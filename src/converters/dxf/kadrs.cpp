@@ -134,7 +134,11 @@ std::string dxf_missing_apertures(const DxfReport& r, const DxfOptions& options)
 }
 
 DxfConverter::DxfConverter(const DxfOptions& options)
-    : options_(options), writer_(options.memory_limit), unit_nm_(options.grid_nm) {}
+    : options_(options),
+      // The copper is held a colour at a time; its entities go to disk early.
+      writer_(options.copper ? std::min(options.memory_limit, size_t{4} << 20)
+                             : options.memory_limit),
+      unit_nm_(options.grid_nm) {}
 
 void DxfConverter::convert(InputFile& input) {
   KadrReader reader;

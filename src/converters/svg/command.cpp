@@ -64,8 +64,7 @@ class SvgJob : public ConversionJob {
     if (options_.copper) {
       std::ostream* out = outputs.open(output);
       if (!out) return false;
-      *out << copper_.svg;
-      return true;
+      return copper_.write(*out);
     }
     return write_document(outputs, output, in, *picture_, "picture");
   }

@@ -20,6 +20,9 @@ namespace mox {
 
 namespace {
 
+// The copper's markup held in memory before it goes to a temporary file.
+constexpr size_t kCopperMarkupInMemory = size_t{4} << 20;
+
 // A tick count as plot units with up to three decimals.
 void append_units(std::string& out, int64_t ticks) {
   char text[32];
@@ -145,7 +148,9 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
   if (scale_changed)
     run.warnings.push_back("the scale word changes between WINDOW kadrs: the copper is drawn at "
                            "the first one's plot unit");
-  std::string body;
+  // The markup of a colour's copper goes to a spool, so a large board's
+  // picture is not held in memory whole.
+  run.body = std::make_shared<MarkupSpool>(kCopperMarkupInMemory);
   Frame drawn;
   if (painting) {
     // A colour at a time, the plot read again for each: only one colour's
@@ -156,6 +161,10 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
         plot_colours & options.colours, false, [&](uint8_t c, CopperPainter& painter) {
           const std::vector<CopperRegion> regions = painter.regions(c);
           if (regions.empty()) return;
+          const std::string cs = std::to_string(c);
+          run.body->append("<g id=\"colour-" + cs + "\" class=\"colour\" data-colour=\"" + cs +
+                           "\"><title>colour " + cs + "</title>\n<path fill=\"" +
+                           palette_colour(c) + "\" fill-rule=\"evenodd\" stroke=\"none\" d=\"");
           std::string d;
           for (const CopperRegion& r : regions) {
             append_contour(d, r.outer);
@@ -164,11 +173,13 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
               drawn.add(p.X / kTicksPerUnit - 1, p.Y / kTicksPerUnit - 1);
               drawn.add(p.X / kTicksPerUnit + 1, p.Y / kTicksPerUnit + 1);
             }
+            if (d.size() > (size_t{1} << 16)) {
+              run.body->append(d);
+              d.clear();
+            }
           }
-          const std::string cs = std::to_string(c);
-          body += "<g id=\"colour-" + cs + "\" class=\"colour\" data-colour=\"" + cs +
-                  "\"><title>colour " + cs + "</title>\n<path fill=\"" + palette_colour(c) +
-                  "\" fill-rule=\"evenodd\" stroke=\"none\" d=\"" + d + "\"/>\n</g>\n";
+          run.body->append(d);
+          run.body->append("\"/>\n</g>\n");
         });
     if (n.missing_apertures.any()) {
       std::string list;
@@ -183,14 +194,22 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
   const double mm = static_cast<double>(unit_nm) / 1e6;
   const std::string view = std::to_string(f.x0) + " " + std::to_string(-f.y1) + " " +
                            std::to_string(w) + " " + std::to_string(h);
-  run.svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+  run.head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + millimetres(w * mm) +
             "\" height=\"" + millimetres(h * mm) + "\" viewBox=\"" + view + "\">\n"
             "<rect class=\"background\" x=\"" + std::to_string(f.x0) + "\" y=\"" +
             std::to_string(-f.y1) + "\" width=\"" + std::to_string(w) + "\" height=\"" +
             std::to_string(h) + "\" fill=\"" + (options.dark ? kSvgBackground : "#ffffff") +
-            "\"/>\n" + body + "</svg>\n";
+            "\"/>\n";
+  run.tail = "</svg>\n";
   return run;
+}
+
+bool SvgCopperRun::write(std::ostream& out) const {
+  out << head;
+  if (body && !body->copy(0, body->size(), out)) return false;
+  out << tail;
+  return true;
 }
 
 }  // namespace mox

@@ -7,12 +7,14 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "converters/common/aperture_table.h"
+#include "converters/common/spool.h"
 #include "platform/file_io.h"
 
 namespace mox {
@@ -27,9 +29,14 @@ struct SvgCopperOptions {
 };
 
 struct SvgCopperRun {
-  std::string svg;                    // the document
+  std::string head;                   // the document: its head,
+  std::shared_ptr<MarkupSpool> body;  // the copper,
+  std::string tail;                   // and its end
   std::vector<std::string> warnings;  // one line each
   std::string fault;                  // not empty: nothing may be written
+
+  // The document; false when the spooled copper could not be read back.
+  bool write(std::ostream& out) const;
 };
 
 // Reads the plot, then once more for each colour it paints, and draws the
