@@ -216,6 +216,31 @@ TEST(CopperMerge, VoidsCutLikeAWholeCut) {
   }
 }
 
+// A kadr drawn where the tiles are whole copper already is left out, and
+// only there: a mitre or a flash that reaches out of the covered tiles, a
+// void's cut and the copper drawn after it are all kept.
+TEST(CopperMerge, CoveredKadrsAddNothing) {
+  const Board board{{kadr::FREC, 0, {0, 0, 320, 320}},
+                    {kadr::PVOID, 0, {0, 0, 320, 320, 0, 1}},  // a sliver: every tile merged
+                    line_kadr(10, {100, 100, 200, 100, 110, 110}),  // inside
+                    line_kadr(10, {250, 100, 312, 100, 250, 105}),  // its mitre pokes out
+                    flash_kadr(10, 0, {160, 160, 318, 40}),        // the second reaches out
+                    {kadr::CIRC, 10 << 8, {160, 200, 60, 0, 0, 0}},
+                    {kadr::PVOID, 0, {40, 40, 90, 40, 90, 90}},
+                    line_kadr(4, {50, 50, 80, 50})};                // in the void
+  CopperSettings tiled;
+  tiled.tile_after_vertices = 0;
+  tiled.tile_units = 16;
+  const std::vector<CopperRegion> a = copper_of(board), b = copper_of(board, tiled);
+  EXPECT_EQ(a.size(), b.size());
+  EXPECT_EQ(holes(a), holes(b));
+  EXPECT_NEAR(copper_area(a), copper_area(b), 1e-6 * copper_area(a));
+  ClipperLib::cInt right = 0;
+  for (const CopperRegion& r : b)
+    for (const CopperPoint& p : r.outer) right = std::max(right, p.X);
+  EXPECT_GT(right, 325 * kTicksPerUnit);  // what reaches out
+}
+
 // What a pass cannot paint is counted, and the rest is painted.
 TEST(CopperPass, NotesWhatItSkips) {
   const Board board{{kadr::LINE, 10 << 8, {0, 0}},               // one point: too short
