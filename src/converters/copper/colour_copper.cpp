@@ -21,6 +21,10 @@ constexpr int64_t kCellTicks = 256 * kTicksPerUnit;
 // this and than its copper; all tiles are, once all pending pieces hold
 // more than all merged copper and than kPendingVertices.
 constexpr size_t kTilePendingVertices = 1 << 14;
+// A piece (or a void) meets at most this many tiles: a larger one makes
+// the tiles larger, so a board-sized circle is never copied into every
+// tile of the board.
+constexpr int64_t kMostTilesAPiece = 64;
 constexpr size_t kPendingVertices = 1 << 18;
 
 size_t count_vertices(const CopperPaths& paths) {
@@ -311,6 +315,32 @@ void ColourCopper::into_tiles() {
   }
 }
 
+// Tiles that a box would meet too many of are doubled until it meets few:
+// each new tile takes the merged copper of the old ones inside it.
+void ColourCopper::fit_tiles(const ClipperLib::IntRect& box) {
+  auto span = [&box](int64_t side) {
+    return (floor_div(box.right, side) - floor_div(box.left, side) + 1) *
+           (floor_div(box.bottom, side) - floor_div(box.top, side) + 1);
+  };
+  if (span(tile_ticks_) <= kMostTilesAPiece) return;
+  int64_t side = tile_ticks_;
+  while (span(side) > kMostTilesAPiece) side *= 2;
+  merge_all();
+  std::unordered_map<int64_t, Tile> old;
+  old.swap(tiles_);
+  tile_ticks_ = side;
+  pending_ = merged_ = vertices_ = 0;
+  std::vector<std::pair<int64_t, int64_t>> keys;  // in a fixed order
+  for (const auto& [key, t] : old)
+    if (!t.copper.empty()) keys.push_back({t.y, t.x});
+  std::sort(keys.begin(), keys.end());
+  for (const auto& [y, x] : keys) {
+    Tile& t = old[cell_key(x, y)];
+    paint_tiles(t.copper, box_of(t.copper));
+    CopperPaths().swap(t.copper);
+  }
+}
+
 CopperPath ColourCopper::tile_path(const Tile& t) const {
   const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
   const int64_t x1 = x0 + tile_ticks_, y1 = y0 + tile_ticks_;
@@ -321,6 +351,7 @@ CopperPath ColourCopper::tile_path(const Tile& t) const {
 // only when that tile merges: the points where it crosses a seam are then
 // found from the same edge on both sides, and the two sides meet exactly.
 void ColourCopper::paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& box) {
+  fit_tiles(box);
   const size_t n = count_vertices(pieces);
   const int64_t x0 = floor_div(box.left, tile_ticks_), x1 = floor_div(box.right, tile_ticks_);
   const int64_t y0 = floor_div(box.top, tile_ticks_), y1 = floor_div(box.bottom, tile_ticks_);
@@ -398,6 +429,7 @@ void ColourCopper::merge_all() {
 // clears only what was painted before it.
 void ColourCopper::clear_tiles(const CopperPaths& pieces) {
   const ClipperLib::IntRect box = box_of(pieces);
+  fit_tiles(box);
   const int64_t x0 = floor_div(box.left, tile_ticks_), x1 = floor_div(box.right, tile_ticks_);
   const int64_t y0 = floor_div(box.top, tile_ticks_), y1 = floor_div(box.bottom, tile_ticks_);
   for (int64_t ty = y0; ty <= y1; ++ty)

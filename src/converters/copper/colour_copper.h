@@ -54,8 +54,9 @@ class ColourCopper {
   // Vertices held now: the colour's memory.
   size_t vertices() const { return vertices_; }
 
-  // The merged copper as islands with their holes, outer boundaries in
-  // the order Clipper finds them.  The colour is left empty.
+  // The merged copper as islands with their holes, in the order Clipper
+  // finds them (largest first when merged in tiles); an island in the hole
+  // of another always comes after it.  The colour is left empty.
   std::vector<CopperRegion> regions();
 
  private:
@@ -79,6 +80,7 @@ class ColourCopper {
   void clear_tiles(const CopperPaths& pieces);
   void merge(Tile& tile);
   void merge_all();
+  void fit_tiles(const ClipperLib::IntRect& box);
   std::vector<CopperRegion> stitched_regions();
   CopperPath tile_path(const Tile& tile) const;
   bool whole(const Tile& tile) const;

@@ -191,6 +191,8 @@ TEST(CopperMerge, VoidsCutLikeAWholeCut) {
       CopperPaths pieces;
       const double x = (i * 37) % 500, y = (i * 91) % 400;
       add_arc_band(pieces, x, y, 10 + i % 7, 0, 2 * kPi, 4, 0.04);
+      // A ring round the whole board: tiles too small for it grow.
+      if (i == 150) add_arc_band(pieces, 250, 200, 400, 0, 2 * kPi, 6, 0.04);
       apply(pieces, ClipperLib::ctUnion);
       copper.paint(pieces);
       if (i % 25 == 24) {
