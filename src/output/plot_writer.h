@@ -99,7 +99,6 @@ class PlotWriter {
   void flush_by_index();
   void flush_by_scan();
   void write_node(const SortNode& node);
-  void drop_written_nodes();
 
   Console& console_;
   ByteSink* output_ = nullptr;
