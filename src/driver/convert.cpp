@@ -6,6 +6,7 @@
 #include "kadrs/contour_flush.h"
 #include "kadrs/handlers.h"
 #include "kadrs/kadr_table.h"
+#include "plot/framing.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
 #include "plot/mapped_kadrs.h"
@@ -123,8 +124,16 @@ struct PlainTable {
   if (kind == PlainPass::Handler) return false;
   if (kind == PlainPass::Polygon && k.payload_length() > kShortPolygonWords) return false;
   const KadrRule& rule = *find_kadr_type(k.type())->rule;
-  const bool kept = is_point_rule(rule) ? check_point_kadr(run.frame, rule, k)
-                                        : check_kadr(run.frame, rule, k);
+  // A kadr as read always reads back whole; one whose points moved may not.
+  bool kept, whole;
+  if (is_point_rule(rule)) {
+    const PointKadr checked = check_and_map_points(run.frame, rule, k);
+    kept = checked != PointKadr::Refused;
+    whole = checked == PointKadr::Kept;
+  } else {
+    kept = check_kadr(run.frame, rule, k);
+    whole = !run.frame.moves_points() || reads_back_whole(k.bytes(), k.payload_length());
+  }
   if (!kept) {
     if (kind == PlainPass::Polygon) run.skip_next_eopoly = 1;
     return true;
@@ -148,8 +157,12 @@ struct PlainTable {
     default:
       break;
   }
-  const bool written = run.writer.pass_through(k.bytes(), k.byte_length(), run.frame.moves_points());
-  if (!written && kind == PlainPass::Polygon) run.skip_next_eopoly = 1;
+  if (whole) {
+    run.writer.pass_through(k.bytes(), k.byte_length(), false);
+  } else {
+    run.writer.drop_torn();
+    if (kind == PlainPass::Polygon) run.skip_next_eopoly = 1;
+  }
   return true;
 }
 

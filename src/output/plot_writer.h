@@ -70,6 +70,8 @@ class PlotWriter {
     pass_through_run(kadr, bytes, 1);
     return true;
   }
+  // A kadr the caller found would not read back whole: counted as dropped.
+  void drop_torn() { ++dropped_; }
   // `kadrs` whole kadrs as read, one after another in `bytes` bytes.
   void pass_through_run(const uint8_t* run, size_t bytes, uint64_t kadrs) {
     accepted_ += kadrs;

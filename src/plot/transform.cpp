@@ -126,6 +126,32 @@ void map_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
   if (rule.reversed_by_mirror && t.mirror_x) reverse_points(k, points);
 }
 
+PointKadr check_and_map_points(const Transform& t, const KadrRule& rule, KadrView k) {
+  const int32_t n = k.payload_length();
+  if (!t.moves_points())
+    return points_inside(t, rule, k.bytes(), n) ? PointKadr::Kept : PointKadr::Refused;
+  const Window w = t.window;
+  if (n < rule.minimum || n % 2 != 0 || w.xmin > w.xmax || w.ymin > w.ymax)
+    return PointKadr::Refused;
+  const uint16_t width = uwrap16(static_cast<uint32_t>(w.xmax - w.xmin));
+  const uint16_t height = uwrap16(static_cast<uint32_t>(w.ymax - w.ymin));
+  const Transform local = t;  // the stores below could alias t
+  bool inside = true, whole = true;
+  uint8_t* p = k.bytes() + 4;
+  for (uint8_t* end = p + 2 * static_cast<size_t>(n); p != end; p += 4) {
+    const int16_t x = load_s16(p), y = load_s16(p + 2);
+    inside &= uwrap16(static_cast<uint32_t>(x - w.xmin)) <= width &&
+              uwrap16(static_cast<uint32_t>(y - w.ymin)) <= height;
+    const Point q = map_point(local, Point{x, y});
+    whole &= !is_header_word(static_cast<uint16_t>(q.x));
+    store_s16(p, q.x);
+    store_s16(p + 2, q.y);
+  }
+  if (!inside) return PointKadr::Refused;
+  if (rule.reversed_by_mirror && t.mirror_x) reverse_points(k, k.point_count());
+  return whole ? PointKadr::Kept : PointKadr::KeptTorn;
+}
+
 bool check_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
   if (is_point_rule(rule)) return check_point_kadr(t, rule, k);
   if (!fits_rule(rule, k.payload_length())) return false;
