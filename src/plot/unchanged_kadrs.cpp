@@ -72,8 +72,19 @@ void UnchangedKadrs::load_chunk(size_t base, const Window& w) {
   chunk_window_ = w;
   const uint8_t* p = plot_ + base;
 #if defined(__SSE2__)
-  const __m128i low = _mm_set_epi16(w.ymin, w.xmin, w.ymin, w.xmin, w.ymin, w.xmin, w.ymin, w.xmin);
-  const __m128i high = _mm_set_epi16(w.ymax, w.xmax, w.ymax, w.xmax, w.ymax, w.xmax, w.ymax, w.xmax);
+  if (!bounds_set_ || w.xmin != bounds_[0] || w.ymin != bounds_[1] || w.xmax != bounds_[8] ||
+      w.ymax != bounds_[9]) {
+    // The window's corners, x and y in turn, as the units hold them.
+    for (int i = 0; i < 8; i += 2) {
+      bounds_[i] = w.xmin;
+      bounds_[i + 1] = w.ymin;
+      bounds_[8 + i] = w.xmax;
+      bounds_[8 + i + 1] = w.ymax;
+    }
+    bounds_set_ = true;
+  }
+  const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(bounds_));
+  const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(bounds_ + 8));
   uint64_t headers = 0, outside = 0;
   for (int q = 0; q < 4; ++q) {
     uint32_t h, o;

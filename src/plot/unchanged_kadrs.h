@@ -79,6 +79,9 @@ class UnchangedKadrs {
   Window chunk_window_{};
   uint64_t headers_ = 0;
   uint64_t outside_ = 0;
+  // The window's low corner four times, then its high corner.
+  alignas(16) int16_t bounds_[16] = {};
+  bool bounds_set_ = false;
 };
 
 }  // namespace mox
