@@ -10,6 +10,9 @@
 
 #include "driver/run_sequence.h"
 #include "fuzz_input.h"
+#include "platform/file_io.h"
+#include "plot/kadr_reader.h"
+#include "plot/kadr_types.h"
 
 namespace {
 
@@ -61,6 +64,24 @@ bool temp_file_left() {
   return left;
 }
 
+// Whether a written plot reads back as the kadrs it was written as: one
+// after another from its first byte to its last, each of a known type (a
+// payload word that frames as a header would split a kadr in two, the
+// second of a type no one knows).
+bool reads_back(const char* name) {
+  mox::InputFile input;
+  if (!input.open(name)) return false;
+  mox::KadrReader reader;
+  reader.restart(input);
+  mox::KadrFrame frame;
+  int64_t next = 0;
+  while (reader.next(frame)) {
+    if (frame.position != next || mox::kadr_name(reader.header_word(frame, 0)).empty()) return false;
+    next += static_cast<int64_t>(frame.byte_length());
+  }
+  return next == input.length();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,9 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mox::fuzz::UnsyncedFiles files;
   const int status = mox::run_mox10(args, quiet.console(), files);
   // A run ends as a success or a fatal error, never anything else; it
-  // leaves no temporary file, and a failed one replaces no output.
+  // leaves no temporary file, a plot it writes reads back as written, and
+  // a failed run replaces no output.
   if (status != 0 && status != 255) __builtin_trap();
   if (temp_file_left()) __builtin_trap();
+  if (status == 0 && mode[0] == "out.plt" && !reads_back("out.plt")) __builtin_trap();
   if (status != 0 && before != output_marks()) __builtin_trap();
   return 0;
 }
