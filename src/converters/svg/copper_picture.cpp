@@ -166,16 +166,19 @@ SvgCopperRun svg_copper(InputFile& input, const SvgCopperOptions& options) {
                            "\"><title>colour " + cs + "</title>\n<path fill=\"" +
                            palette_colour(c) + "\" fill-rule=\"evenodd\" stroke=\"none\" d=\"");
           std::string d;
-          for (const CopperRegion& r : regions) {
-            append_contour(d, r.outer);
-            for (const CopperPath& hole : r.holes) append_contour(d, hole);
-            for (const CopperPoint& p : r.outer) {
-              drawn.add(p.X / kTicksPerUnit - 1, p.Y / kTicksPerUnit - 1);
-              drawn.add(p.X / kTicksPerUnit + 1, p.Y / kTicksPerUnit + 1);
-            }
+          auto contour = [&](const CopperPath& path) {
+            append_contour(d, path);
             if (d.size() > (size_t{1} << 16)) {
               run.body->append(d);
               d.clear();
+            }
+          };
+          for (const CopperRegion& r : regions) {
+            contour(r.outer);
+            for (const CopperPath& hole : r.holes) contour(hole);
+            for (const CopperPoint& p : r.outer) {
+              drawn.add(p.X / kTicksPerUnit - 1, p.Y / kTicksPerUnit - 1);
+              drawn.add(p.X / kTicksPerUnit + 1, p.Y / kTicksPerUnit + 1);
             }
           }
           run.body->append(d);
