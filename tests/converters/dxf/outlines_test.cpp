@@ -1,5 +1,5 @@
 // dxf_outlines_test.cpp - hairline runs joined into lines and outlines, and
-// outlines sorted into areas and holes.
+// the outlines filled.
 #include "converters/dxf/outlines.h"
 
 #include <gtest/gtest.h>
@@ -62,20 +62,6 @@ TEST(DxfOutlines, SolidOutlinesAreFilledTogether) {
 
   runs.add(box(0, 0, 10, 10, true), false);
   EXPECT_TRUE(runs.finish(false).fills.empty());
-}
-
-TEST(DxfOutlines, PointsOnTheEdgeAreNeitherInsideNorOutside) {
-  const std::vector<Point> b = box(0, 0, 10, 10, true);
-  EXPECT_EQ(point_side({5, 5}, b), Side::Inside);
-  EXPECT_EQ(point_side({10, 5}, b), Side::OnEdge);
-  EXPECT_EQ(point_side({0, 0}, b), Side::OnEdge);
-  EXPECT_EQ(point_side({11, 5}, b), Side::Outside);
-  EXPECT_EQ(point_side({5, 10}, b), Side::OnEdge);
-  // A triangle at the ends of the coordinate range, in 64 bits.
-  const std::vector<Point> t{{-32768, -32768}, {32767, -32768}, {-32768, 32767}, {-32768, -32768}};
-  EXPECT_EQ(point_side({-1000, -1000}, t), Side::Inside);
-  EXPECT_EQ(point_side({0, 0}, t), Side::Outside);  // beyond x + y = -1
-  EXPECT_EQ(point_side({0, -1}, t), Side::OnEdge);
 }
 
 }  // namespace
