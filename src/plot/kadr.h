@@ -127,6 +127,14 @@ class KadrBuilder {
     store_s16(to + 2, y);
     n_ += 2;
   }
+  // Room for `words` payload words from the start of the payload, written
+  // in place; set_payload_length then says how many were written.  The
+  // pointer is good until the buffer next grows.
+  uint8_t* payload_room(int64_t words) {
+    buf_->reserve(at_ + 4 + 2 * static_cast<size_t>(words));
+    return buf_->data() + at_ + 4;
+  }
+  void set_payload_length(int32_t words) { n_ = words; }
   // Drops the payload, keeping the header for the next group.
   void clear_payload() { n_ = 0; }
   int32_t payload_length() const { return n_; }
