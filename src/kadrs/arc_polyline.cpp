@@ -13,8 +13,7 @@ void emit_arc_polyline(Run& run, KadrBuilder& out, KadrHandler handler, Point ce
   uint8_t* to = out.payload_room(2 * arc_point_count(a, b, step));
   uint8_t* const first = to;
   auto put = [&to](int16_t x, int16_t y) {
-    store_s16(to, x);
-    store_s16(to + 2, y);
+    store_point(to, x, y);
     to += 4;
   };
   if (const int16_t* offsets = run.circles.find(r))
