@@ -1,6 +1,7 @@
 // dump.cpp - one entry per kadr, field by field, on standard output.
 #include "plot/dump.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -13,22 +14,24 @@ namespace mox {
 
 namespace {
 
-// The two characters of each number 0..99, the first in the low byte.
-struct DigitPairs {
-  uint16_t pair[100];
-  constexpr DigitPairs() : pair() {
-    for (int i = 0; i < 100; ++i)
-      pair[i] = static_cast<uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+// The four characters of each number 0..9999 with its leading zeros, the
+// first in the low byte: 40 KB, which stays in the cache over a listing.
+struct FourDigits {
+  uint32_t text[10000];
+  constexpr FourDigits() : text() {
+    for (uint32_t i = 0; i < 10000; ++i)
+      text[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
+                ('0' + i % 10) << 24;
   }
 };
-constexpr DigitPairs kDigitPairs;
+constexpr FourDigits kFourDigits;
 
 // A word as %d gives it, written at `to` with up to eight bytes stored
 // whatever its length (the room asked for covers them); returns the end of
-// its text.  Five digit places are filled from two pairs and a lone digit
-// without a branch on the length, and the leading zeros shifted out: the
-// coordinates of a listing come in every length, and a branch on it would
-// guess wrong on a good part of them.
+// its text.  Five digit places are filled from a lone digit and four from
+// the table without a branch on the length, and the leading zeros shifted
+// out: the coordinates of a listing come in every length, and a branch on
+// it would guess wrong on a good part of them.
 inline char* put_word(char* to, int16_t v) {
   const bool negative = v < 0;
   *to = '-';
@@ -37,11 +40,7 @@ inline char* put_word(char* to, int16_t v) {
   const uint32_t digits = 1u + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
   if constexpr (std::endian::native == std::endian::little) {
     const uint32_t high = u / 10000;  // 0..3
-    const uint32_t low = u - high * 10000;
-    const uint32_t ab = low / 100;
-    const uint32_t cd = low - ab * 100;
-    uint64_t text = (uint64_t{'0'} + high) | uint64_t{kDigitPairs.pair[ab]} << 8 |
-                    uint64_t{kDigitPairs.pair[cd]} << 24;
+    uint64_t text = (uint64_t{'0'} + high) | uint64_t{kFourDigits.text[u - high * 10000]} << 8;
     text >>= 8 * (5 - digits);
     std::memcpy(to, &text, sizeof text);
   } else {
@@ -129,6 +128,33 @@ class Entry {
       to_ = to;
     }
   }
+  // The head of an entry, in one piece: the opening ("LINE: (", padded to
+  // 16 bytes), the length, then "<t_label>" t, "<w_label>" w and "\n    ",
+  // t in hexadecimal or decimal.
+  template <size_t T, size_t W>
+  void head(const char (&opening)[16], size_t opening_length, int32_t length,
+            const char (&t_label)[T], uint8_t t, bool t_hex, const char (&w_label)[W], uint8_t w) {
+    make_room();
+    char* to = to_;
+    std::memcpy(to, opening, 16);
+    to = length <= 32767 ? put_word(to + opening_length, static_cast<int16_t>(length))
+                         : put_number(to + opening_length, length);
+    std::memcpy(to, t_label, T - 1);
+    to += T - 1;
+    if (t_hex) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      const bool two = t >= 16;
+      to[0] = kDigits[two ? t >> 4 : t];
+      to[1] = kDigits[t & 15];
+      to += 1 + two;
+    } else {
+      to = put_word(to, t);
+    }
+    std::memcpy(to, w_label, W - 1);
+    to = put_word(to + W - 1, w);
+    std::memcpy(to, "\n    ", 5);
+    to_ = to + 5;
+  }
   // As %x.
   Entry& hex(uint32_t v) {
     make_room();
@@ -212,6 +238,20 @@ constexpr GroupLayout kPoint(uint16_t type, std::string_view name) {
   return {type, name, 2, 2, {{0, "x"}, {1, "y"}}};
 }
 
+// "NAME: (" padded to 16 bytes, so the head copies it in one move.
+struct Opening {
+  char text[16];
+  size_t length;
+};
+constexpr Opening opening_of(std::string_view name) {
+  Opening o{};
+  size_t at = 0;
+  for (char ch : name) o.text[at++] = ch;
+  for (char ch : std::string_view(": (")) o.text[at++] = ch;
+  o.length = at;
+  return o;
+}
+
 constexpr GroupLayout kLayouts[] = {
     kPoint(kadr::LINE, "LINE"),
     kPoint(kadr::POLY, "POLY"),
@@ -224,9 +264,20 @@ constexpr GroupLayout kLayouts[] = {
     {kadr::RECT, "RECT", 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
 };
 
-const GroupLayout* layout_of(uint16_t type) {
-  for (const auto& l : kLayouts)
-    if (l.type == type) return &l;
+constexpr auto kOpenings = [] {
+  std::array<Opening, std::size(kLayouts)> o{};
+  for (size_t i = 0; i < o.size(); ++i) o[i] = opening_of(kLayouts[i].name);
+  return o;
+}();
+
+// The layout of a type and its index in kLayouts.
+const GroupLayout* layout_of(uint16_t type, size_t& index) {
+  for (size_t i = 0; i < std::size(kLayouts); ++i) {
+    if (kLayouts[i].type == type) {
+      index = i;
+      return &kLayouts[i];
+    }
+  }
   return nullptr;
 }
 
@@ -252,18 +303,19 @@ void print_groups(Entry& e, const KadrView& k, const GroupLayout& layout) {
 }  // namespace
 
 void dump_flsh(Console& c, const KadrView& k) {
+  static constexpr Opening kFlsh = opening_of("FLSH");
   Entry e(c);
-  e.text("FLSH: (").number(k.payload_length()).text(") apr=").number(k.t());
-  e.text(" or=").number(k.w()).text("\n    ");
+  e.head(kFlsh.text, kFlsh.length, k.payload_length(), ") apr=", k.t(), false, " or=", k.w());
   print_groups(e, k, kPoint(kadr::FLSH, "FLSH"));
 }
 
 void dump_drawing(Console& c, const KadrView& k) {
-  const GroupLayout* layout = layout_of(k.type());
+  size_t index = 0;
+  const GroupLayout* layout = layout_of(k.type(), index);
   if (!layout) return;
   Entry e(c);
-  e.text(layout->name).text(": (").number(k.payload_length()).text(") t=").hex(k.t());
-  e.text(" w=").number(k.w()).text("\n    ");
+  const Opening& opening = kOpenings[index];
+  e.head(opening.text, opening.length, k.payload_length(), ") t=", k.t(), true, " w=", k.w());
   print_groups(e, k, *layout);
 }
 
