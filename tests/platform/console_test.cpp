@@ -37,5 +37,38 @@ TEST(Console, StreamsSharingAFileKeepThePrintedOrder) {
   EXPECT_EQ(log, "banner\nLINE: (4) t=0 w=0\n    x=1,y=1,x=2,y=2,\n *** Warning ***\nCOLOR 2\n");
 }
 
+// The console gathers standard output in a block of its own: a listing
+// larger than the block, a text longer than the room left and one that
+// bypasses the block keep their order with the messages between them.
+TEST(Console, ListingLargerThanItsBlockKeepsItsOrderWithMessages) {
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  FILE* out = fdopen(dup(fileno(file)), "w");
+  FILE* err = fdopen(dup(fileno(file)), "w");
+  ASSERT_TRUE(out && err);
+  const std::string entry = "LINE: (4) t=0 w=0\n    x=1,y=1,x=2,y=2,\n";
+  const std::string long_name(5000, 'n');
+  const std::string huge(3 << 20, 'h');
+  std::string want;
+  {
+    Console console(out, err, stdin);
+    for (int i = 0; i < 40000; ++i) console.write(entry.data(), entry.size());
+    console.message(" *** Warning ***\n");
+    console.print("%s\n", long_name.c_str());
+    console.write(huge.data(), huge.size());
+    console.print("COLOR %d\n", 2);
+    console.flush();
+  }
+  for (int i = 0; i < 40000; ++i) want += entry;
+  want += " *** Warning ***\n" + long_name + "\n" + huge + "COLOR 2\n";
+  std::fclose(out);
+  std::fclose(err);
+  std::rewind(file);
+  std::string log;
+  for (int c; (c = std::fgetc(file)) != EOF;) log.push_back(static_cast<char>(c));
+  std::fclose(file);
+  EXPECT_TRUE(log == want) << log.size() << " bytes, " << want.size() << " wanted";
+}
+
 }  // namespace
 }  // namespace mox
