@@ -133,31 +133,43 @@ void DxbWriter::line(const KadrView& k) {
   ensure_header();
   const uint8_t* words = k.bytes() + 4;
   const uint8_t width = k.w();
+  // Most lines are built in one piece; a long one's points go in pieces.
+  const bool whole = n <= kPointsAtOnce;
+  uint8_t* at = out_.output_room(whole ? 5 * static_cast<size_t>(n) + 32 : 16);
   if (width != 0) {
     // Polyline, width, one vertex for each point (a single point twice:
     // the dot of a font stroke stays visible), seqend.
-    uint8_t* at = out_.output_room(8);
     at[0] = kPolyline;
     at = put_word(at + 1, 0);
     at[0] = kWidth;
     at = put_word(at + 1, width);
     at = put_word(at, width);
-    out_.output_commit(at);
-    put_points(kVertex, words, n);
-    if (n < 2) put_points(kVertex, words, 1);
-    at = out_.output_room(1);
+    if (whole) {
+      at = put_point_items(at, kVertex, words, n);
+      if (n < 2) at = put_point_items(at, kVertex, words, 1);
+    } else {
+      out_.output_commit(at);
+      put_points(kVertex, words, n);
+      at = out_.output_room(1);
+    }
     at[0] = kSeqend;
     out_.output_commit(at + 1);
     return;
   }
   // A line through the first two points (a single point: a line to
   // itself), then a line extension for each further point.
-  uint8_t* at = out_.output_room(16);
   at[0] = kLine;
   std::memcpy(at + 1, words, 4);
   std::memcpy(at + 5, n >= 2 ? words + 4 : words, 4);
-  out_.output_commit(at + 9);
-  if (n > 2) put_points(kLineExtension, words + 8, n - 2);
+  at += 9;
+  if (n <= 2) {
+    out_.output_commit(at);
+  } else if (whole) {
+    out_.output_commit(put_point_items(at, kLineExtension, words + 8, n - 2));
+  } else {
+    out_.output_commit(at);
+    put_points(kLineExtension, words + 8, n - 2);
+  }
 }
 
 void DxbWriter::end() {
