@@ -81,6 +81,7 @@ void Console::write(const char* text, size_t length) {
 }
 
 void Console::message(const char* fmt, ...) {
+  push_block();  // also when both are one stream
   switch_to(err);
   va_list ap;
   va_start(ap, fmt);

@@ -37,7 +37,7 @@ struct Console {
   // Text for standard output built in place: room for at least n bytes,
   // up to room_end(); out_commit(end) keeps what was written before end.
   char* out_room(size_t n) {
-    if (last_ != out || block_.size() - used_ < n) grow_room(n);
+    if (last_ != out || block_.size() - used_ <= n) grow_room(n);
     return block_.data() + used_;
   }
   char* room_end() { return block_.data() + block_.size(); }

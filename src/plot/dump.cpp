@@ -196,6 +196,7 @@ class Entry {
 bool dump_selected(Console& c, uint16_t dump_level, uint16_t depth) {
   if (dump_level == 0) return false;
   if (dump_level == 1) return depth == 0;
+  if (depth == 0) return true;
   char* to = c.out_room(depth);
   std::memset(to, '>', depth);
   c.out_commit(to + depth);

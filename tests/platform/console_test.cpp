@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace mox {
@@ -35,6 +36,24 @@ TEST(Console, StreamsSharingAFileKeepThePrintedOrder) {
   for (int c; (c = std::fgetc(file)) != EOF;) log.push_back(static_cast<char>(c));
   std::fclose(file);
   EXPECT_EQ(log, "banner\nLINE: (4) t=0 w=0\n    x=1,y=1,x=2,y=2,\n *** Warning ***\nCOLOR 2\n");
+}
+
+// One stream for both (a console on /dev/null, a test's one file).
+TEST(Console, OneStreamForBothKeepsThePrintedOrder) {
+  char* text = nullptr;
+  size_t length = 0;
+  FILE* both = open_memstream(&text, &length);
+  ASSERT_NE(both, nullptr);
+  {
+    Console console(both, both, stdin);
+    console.print("LINE: (4) t=0 w=0\n");
+    console.message(" *** Warning ***\n");
+    console.print("COLOR 2\n");
+    console.flush();
+  }
+  std::fclose(both);
+  EXPECT_EQ(std::string(text, length), "LINE: (4) t=0 w=0\n *** Warning ***\nCOLOR 2\n");
+  std::free(text);
 }
 
 // The console gathers standard output in a block of its own: a listing
