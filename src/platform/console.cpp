@@ -83,6 +83,12 @@ void Console::write(const char* text, size_t length) {
 void Console::message(const char* fmt, ...) {
   push_block();  // also when both are one stream
   switch_to(err);
+  // A text without a conversion (the sort's progress, at every barrier)
+  // is the same bytes without the formatter.
+  if (!std::strchr(fmt, '%')) {
+    std::fputs(fmt, err);
+    return;
+  }
   va_list ap;
   va_start(ap, fmt);
   std::vfprintf(err, fmt, ap);
