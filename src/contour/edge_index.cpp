@@ -30,6 +30,17 @@ constexpr int64_t kMostCellsPerPiece = 1024;
 // there are this many more.
 constexpr size_t kRelayoutNodes = 4096;
 
+// The shift of the power of two nearest a cell side of `side` units (a
+// factor of about 1.4 either way), no wider than needed for `span` units.
+int32_t cell_shift(int64_t side, int64_t span) {
+  int32_t shift = 0;
+  while (shift < 16 && (int64_t{1} << shift) < span &&
+         (int64_t{1} << (2 * shift + 1)) < side * side) {
+    ++shift;
+  }
+  return shift;
+}
+
 struct Box {
   int16_t x_lo, x_hi, y_lo, y_hi;
 };
@@ -103,10 +114,10 @@ class Search {
     const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
     const auto side = static_cast<int64_t>(
         std::ceil(std::sqrt(static_cast<double>(width_) * static_cast<double>(height_) / pieces)));
-    ix_.cell_w = static_cast<int32_t>(std::clamp<int64_t>(side, 1, width_));
-    ix_.cell_h = static_cast<int32_t>(std::clamp<int64_t>(side, 1, height_));
-    ix_.columns = static_cast<int32_t>((width_ + ix_.cell_w - 1) / ix_.cell_w);
-    ix_.rows = static_cast<int32_t>((height_ + ix_.cell_h - 1) / ix_.cell_h);
+    ix_.cell_shift_x = cell_shift(side, width_);
+    ix_.cell_shift_y = cell_shift(side, height_);
+    ix_.columns = static_cast<int32_t>(((width_ - 1) >> ix_.cell_shift_x) + 1);
+    ix_.rows = static_cast<int32_t>(((height_ - 1) >> ix_.cell_shift_y) + 1);
     const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
     ix_.cell_first.assign(cells, kNone);
     ix_.registrations.clear();
@@ -152,8 +163,8 @@ class Search {
     }
   }
 
-  int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) / ix_.cell_w; }
-  int32_t row(int16_t y) const { return (int32_t{y} - ix_.y0) / ix_.cell_h; }
+  int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) >> ix_.cell_shift_x; }
+  int32_t row(int16_t y) const { return (int32_t{y} - ix_.y0) >> ix_.cell_shift_y; }
 
   // Registers the piece that begins at r, split off after the layout, in
   // the cells its box meets.  A piece of no length crosses nothing and is
@@ -177,68 +188,78 @@ class Search {
     }
   }
 
-  // Puts r among the candidates of the edge a-q of box `b` when it comes
-  // after q in the list and its piece's box meets b.
-  void consider(int32_t r, uint64_t after, const Box& b) {
-    uint32_t& seen = ix_.seen[static_cast<size_t>(r)];
-    if (seen == ix_.query) return;
-    seen = ix_.query;
-    if (ix_.key[static_cast<size_t>(r)] <= after) return;
-    if (apart(b, box_of(at(r), at(at(r).next)))) return;
-    ix_.candidates.push_back(r);
-  }
-
-  // The pieces that the edge a-q is tested against, in list order.  Pieces
-  // of keys up to a's are never asked for again (the search goes on along
-  // the list) and leave the cells.
+  // The pieces that the edge a-q is tested against, in list order: those
+  // after q whose boxes meet the edge's.  Pieces of keys up to a's are never
+  // asked for again (the search goes on along the list) and leave the
+  // cells.  A piece met in several cells is taken once; a box within one
+  // cell meets each piece at most once there.
   void gather(int32_t a, int32_t q) {
     if (++ix_.query == 0) {
       std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
       ix_.query = 1;
     }
-    ix_.candidates.clear();
+    std::vector<int32_t>& candidates = ix_.candidates;
+    candidates.clear();
     const Box b = box_of(at(a), at(q));
-    const uint64_t passed = ix_.key[static_cast<size_t>(a)];
-    const uint64_t after = ix_.key[static_cast<size_t>(q)];
+    const uint64_t* const key = ix_.key.data();
+    uint32_t* const seen = ix_.seen.data();
+    const OutlineNode* const nodes = t_.data();
+    const uint32_t query = ix_.query;
+    const uint64_t passed = key[a];
+    const uint64_t after = key[q];
+    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    const bool one_cell = c0 == c1 && r0 == r1;
+    const auto consider = [&](int32_t r) {
+      if (!one_cell) {
+        if (seen[r] == query) return;
+        seen[r] = query;
+      }
+      if (key[r] <= after) return;
+      const OutlineNode& from = nodes[r];
+      if (apart(b, box_of(from, nodes[from.next]))) return;
+      candidates.push_back(r);
+    };
     for (size_t i = 0; i < ix_.wide.size();) {
       const int32_t r = ix_.wide[i];
-      if (ix_.key[static_cast<size_t>(r)] <= passed) {
+      if (key[r] <= passed) {
         ix_.wide[i] = ix_.wide.back();
         ix_.wide.pop_back();
         continue;
       }
-      consider(r, after, b);
+      consider(r);
       ++i;
     }
-    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    const int32_t* const filed = ix_.filed.data();
+    const int32_t* const cell_start = ix_.cell_start.data();
+    int32_t* const cell_begin = ix_.cell_begin.data();
+    int32_t* const cell_first = ix_.cell_first.data();
+    EdgeIndex::Registration* const registrations = ix_.registrations.data();
     for (int32_t y = r0; y <= r1; ++y) {
       for (int32_t x = c0; x <= c1; ++x) {
         const size_t cell = static_cast<size_t>(y) * ix_.columns + x;
         // A cell's filed pieces run in key order: those passed are a prefix.
-        int32_t f = ix_.cell_begin[cell];
-        const int32_t end = ix_.cell_start[cell + 1];
-        while (f < end && ix_.key[static_cast<size_t>(ix_.filed[static_cast<size_t>(f)])] <= passed) {
-          ++f;
-        }
-        ix_.cell_begin[cell] = f;
-        for (; f < end; ++f) consider(ix_.filed[static_cast<size_t>(f)], after, b);
-        int32_t* link = &ix_.cell_first[cell];
+        int32_t f = cell_begin[cell];
+        const int32_t end = cell_start[cell + 1];
+        while (f < end && key[filed[f]] <= passed) ++f;
+        cell_begin[cell] = f;
+        for (; f < end; ++f) consider(filed[f]);
+        int32_t* link = &cell_first[cell];
         while (*link != kNone) {
-          EdgeIndex::Registration& g = ix_.registrations[static_cast<size_t>(*link)];
-          if (ix_.key[static_cast<size_t>(g.node)] <= passed) {
+          EdgeIndex::Registration& g = registrations[*link];
+          if (key[g.node] <= passed) {
             *link = g.next;
             continue;
           }
-          consider(g.node, after, b);
+          consider(g.node);
           link = &g.next;
         }
       }
     }
     // Ties stand at one place of one edge, where at most one piece has a
     // length; node order makes the order repeatable.
-    if (ix_.candidates.size() < 2) return;
-    std::sort(ix_.candidates.begin(), ix_.candidates.end(), [this](int32_t u, int32_t v) {
-      const uint64_t ku = ix_.key[static_cast<size_t>(u)], kv = ix_.key[static_cast<size_t>(v)];
+    if (candidates.size() < 2) return;
+    std::sort(candidates.begin(), candidates.end(), [key](int32_t u, int32_t v) {
+      const uint64_t ku = key[u], kv = key[v];
       return ku != kv ? ku < kv : u < v;
     });
   }

@@ -44,7 +44,9 @@ struct EdgeIndex {
   std::vector<int32_t> candidates;     // pieces of one query, in key order
   std::vector<uint64_t> places;        // the pairing: untwinned nodes by place
   std::vector<int32_t> order;          // the pairing: nodes in list order
-  int32_t x0 = 0, y0 = 0, cell_w = 1, cell_h = 1, columns = 0, rows = 0;
+  // Cells are 2^cell_shift_x by 2^cell_shift_y units, so a place finds its
+  // cell by a shift.
+  int32_t x0 = 0, y0 = 0, cell_shift_x = 0, cell_shift_y = 0, columns = 0, rows = 0;
   uint32_t query = 0;
   size_t built_for = 0;                // nodes when the grid was last laid out
 };

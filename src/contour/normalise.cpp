@@ -96,35 +96,34 @@ int64_t turn_left_sum(const OutlineNode& cur, const OutlineNode& nx, const Outli
 // back lies between them it takes the branch that turns right.
 
 // The ring nodes (every node but the head) by place, sorted once, on the
-// first question, for counting the nodes that stand at one place.
+// first question, for counting the nodes that stand at one place: each as
+// its place in the high half and its number in the low half.
 class PlaceCounts {
  public:
-  PlaceCounts(NodeTable& t, std::vector<int32_t>& sorted) : t_(t), sorted_(sorted) {}
+  PlaceCounts(NodeTable& t, std::vector<uint64_t>& sorted) : t_(t), sorted_(sorted) {}
 
   int32_t at(const OutlineNode& p) {
     if (!ready_) sort();
-    const auto below = [this](int32_t node, const OutlineNode& q) {
-      return std::pair(t_[node].x, t_[node].y) < std::pair(q.x, q.y);
-    };
-    const auto above = [this](const OutlineNode& q, int32_t node) {
-      return std::pair(q.x, q.y) < std::pair(t_[node].x, t_[node].y);
-    };
-    const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), p, below);
-    const auto last = std::upper_bound(first, sorted_.end(), p, above);
+    const uint64_t place = place_of(p);
+    const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), place << 32);
+    const auto last = std::upper_bound(first, sorted_.end(), place << 32 | 0xFFFFFFFFu);
     return static_cast<int32_t>(last - first);
   }
 
  private:
+  static uint64_t place_of(const OutlineNode& p) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(p.x)) << 16 | static_cast<uint16_t>(p.y);
+  }
   void sort() {
     sorted_.clear();
-    for (int32_t i = 1; i < static_cast<int32_t>(t_.used()); ++i) sorted_.push_back(i);
-    std::sort(sorted_.begin(), sorted_.end(), [this](int32_t a, int32_t b) {
-      return std::pair(t_[a].x, t_[a].y) < std::pair(t_[b].x, t_[b].y);
-    });
+    for (int32_t i = 1; i < static_cast<int32_t>(t_.used()); ++i) {
+      sorted_.push_back(place_of(t_[i]) << 32 | static_cast<uint32_t>(i));
+    }
+    std::sort(sorted_.begin(), sorted_.end());
     ready_ = true;
   }
   NodeTable& t_;
-  std::vector<int32_t>& sorted_;
+  std::vector<uint64_t>& sorted_;
   bool ready_ = false;
 };
 
