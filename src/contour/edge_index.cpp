@@ -52,6 +52,11 @@ bool apart(const Box& a, const Box& b) {
   return a.x_hi < b.x_lo || b.x_hi < a.x_lo || a.y_hi < b.y_lo || b.y_hi < a.y_lo;
 }
 bool same_place(const OutlineNode& a, const OutlineNode& b) { return a.x == b.x && a.y == b.y; }
+// A place as one word: any order of places will do, only the nodes of one
+// place are taken together.
+uint64_t place_key(const OutlineNode& n) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(n.x)) << 16 | static_cast<uint16_t>(n.y);
+}
 
 class Search {
  public:
@@ -214,10 +219,13 @@ class Search {
         if (seen[r] == query) return;
         seen[r] = query;
       }
-      if (key[r] <= after) return;
       const OutlineNode& from = nodes[r];
-      if (apart(b, box_of(from, nodes[from.next]))) return;
-      candidates.push_back(r);
+      const OutlineNode& to = nodes[from.next];
+      // One test of all five, without a branch for each.
+      const bool meets = (key[r] > after) & (std::max(from.x, to.x) >= b.x_lo) &
+                         (std::min(from.x, to.x) <= b.x_hi) & (std::max(from.y, to.y) >= b.y_lo) &
+                         (std::min(from.y, to.y) <= b.y_hi);
+      if (meets) candidates.push_back(r);
     };
     for (size_t i = 0; i < ix_.wide.size();) {
       const int32_t r = ix_.wide[i];
@@ -310,30 +318,39 @@ size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeInde
 }
 
 void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index) {
-  // Place in the high half (any order of places will do: only the nodes of
-  // one place are paired), list position in the low half.
+  // Every node of the list by place (in the high half), then by list
+  // position (in the low half); the walk counts the nodes of a place here.
   index.places.clear();
   index.order.clear();
   for (int32_t p = first; p != kNone; p = nodes[static_cast<size_t>(p)].next) {
-    const OutlineNode& n = nodes[static_cast<size_t>(p)];
-    if (n.twin != kNone) continue;
-    const uint64_t place = static_cast<uint64_t>(static_cast<uint16_t>(n.x)) << 16 |
-                           static_cast<uint16_t>(n.y);
-    index.places.push_back(place << 32 | index.order.size());
+    index.places.push_back(place_key(nodes[static_cast<size_t>(p)]) << 32 | index.order.size());
     index.order.push_back(p);
   }
   std::sort(index.places.begin(), index.places.end());
-  for (size_t i = 0; i + 1 < index.places.size();) {
-    if (index.places[i] >> 32 != index.places[i + 1] >> 32) {
-      ++i;
+  // At each place the nodes that had no twin, in list order: the first with
+  // the second, the third with the fourth.
+  int32_t waiting = kNone;
+  uint64_t waiting_place = 0;
+  for (const uint64_t entry : index.places) {
+    const int32_t node = index.order[static_cast<size_t>(entry & 0xFFFFFFFFu)];
+    OutlineNode& n = nodes[static_cast<size_t>(node)];
+    if (n.twin != kNone) continue;
+    if (waiting != kNone && waiting_place == entry >> 32) {
+      n.twin = waiting;
+      nodes[static_cast<size_t>(waiting)].twin = node;
+      waiting = kNone;
       continue;
     }
-    const int32_t u = index.order[static_cast<size_t>(index.places[i] & 0xFFFFFFFFu)];
-    const int32_t v = index.order[static_cast<size_t>(index.places[i + 1] & 0xFFFFFFFFu)];
-    nodes[static_cast<size_t>(u)].twin = v;
-    nodes[static_cast<size_t>(v)].twin = u;
-    i += 2;
+    waiting = node;
+    waiting_place = entry >> 32;
   }
+}
+
+int32_t nodes_at_place(const EdgeIndex& index, const OutlineNode& p) {
+  const uint64_t place = place_key(p);
+  const auto lo = std::lower_bound(index.places.begin(), index.places.end(), place << 32);
+  const auto hi = std::upper_bound(lo, index.places.end(), place << 32 | 0xFFFFFFFFu);
+  return static_cast<int32_t>(hi - lo);
 }
 
 }  // namespace mox

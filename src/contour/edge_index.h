@@ -42,7 +42,7 @@ struct EdgeIndex {
   std::vector<Registration> registrations;  // pieces split off after the layout
   std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
   std::vector<int32_t> candidates;     // pieces of one query, in key order
-  std::vector<uint64_t> places;        // the pairing: untwinned nodes by place
+  std::vector<uint64_t> places;        // the pairing: the nodes of the list by place
   std::vector<int32_t> order;          // the pairing: nodes in list order
   // Cells are 2^cell_shift_x by 2^cell_shift_y units, so a place finds its
   // cell by a shift.
@@ -59,7 +59,10 @@ size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeInde
 
 // Pairs the nodes of the list from `first` on that have no twin yet: at
 // each place, the first with the second in list order, the third with the
-// fourth, and so on.
+// fourth, and so on.  The index keeps every node of the list by place.
 void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index);
+
+// The number of nodes of the list last paired that stand at p's place.
+int32_t nodes_at_place(const EdgeIndex& index, const OutlineNode& p);
 
 }  // namespace mox
