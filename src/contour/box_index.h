@@ -11,6 +11,7 @@
 // handed on once.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,6 +55,9 @@ class BoxIndex {
   int32_t cell_x(int32_t x) const { return (x - x0_) / cell_w_; }
   int32_t cell_y(int32_t y) const { return (y - y0_) / cell_h_; }
 
+  // Runs up to this many are merged by looking over all their heads.
+  static constexpr size_t kFewRuns = 8;
+
   // Where each list of box numbers to be merged stands and where it ends.
   struct Run {
     const int32_t* at;
@@ -87,7 +91,30 @@ void BoxIndex::for_each_later_overlap(int32_t i, Visit&& visit) {
     return;
   }
   // Merge the runs, each increasing; a box filed in several of the cells
-  // heads several runs at once and is handed on once.
+  // heads several runs at once and is handed on once.  Many runs are kept
+  // in a heap by their heads, a few are looked over at each step.
+  if (runs_.size() > kFewRuns) {
+    const auto later = [](const Run& u, const Run& v) { return *u.at > *v.at; };
+    const auto live_end = std::remove_if(runs_.begin(), runs_.end(),
+                                         [](const Run& run) { return run.at == run.end; });
+    std::make_heap(runs_.begin(), live_end, later);
+    size_t live = static_cast<size_t>(live_end - runs_.begin());
+    while (live > 0) {
+      const int32_t next = *runs_.front().at;
+      while (live > 0 && *runs_.front().at == next) {
+        std::pop_heap(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(live), later);
+        Run& run = runs_[live - 1];
+        ++run.at;
+        if (run.at != run.end) {
+          std::push_heap(runs_.begin(), runs_.begin() + static_cast<std::ptrdiff_t>(live), later);
+        } else {
+          --live;
+        }
+      }
+      if (boxes_meet(b, boxes[static_cast<size_t>(next)]) && !visit(next)) return;
+    }
+    return;
+  }
   for (;;) {
     int32_t next = -1;
     for (const Run& run : runs_) {
