@@ -26,6 +26,10 @@ uint64_t edge_of(uint64_t key) { return key >> kDistanceBits; }
 // across a grid laid out for many short ones.
 constexpr int64_t kMostCellsPerPiece = 1024;
 
+// A list of up to this many nodes is searched along the list itself: its
+// crossings are few, and laying out a grid would cost more than it saves.
+constexpr size_t kFewNodes = 16;
+
 // The grid is laid out again, finer, when the nodes have doubled since and
 // there are this many more.
 constexpr size_t kRelayoutNodes = 4096;
@@ -65,6 +69,7 @@ class Search {
 
   size_t run() {
     if (used_ < 4) return used_;  // no edge has another two nodes along
+    if (used_ <= kFewNodes) return run_along_the_list();
     // The stamps of queries run on from entry to entry, so the table of
     // stamps is never cleared but when they wrap.
     ix_.key.resize(std::max(ix_.key.size(), t_.size()));
@@ -98,6 +103,46 @@ class Search {
  private:
   OutlineNode& at(int32_t i) { return t_[static_cast<size_t>(i)]; }
 
+  // A short list: each edge against every piece two nodes or more further
+  // along, walked in list order; a piece split off at a crossing begins at
+  // the crossing, so the walk steps over it.
+  size_t run_along_the_list() {
+    int32_t p = 0;
+    while (p != kNone && at(p).next != kNone) {
+      const int32_t a = p;
+      int32_t q = at(a).next;
+      for (int32_t r = at(q).next; r != kNone && at(r).next != kNone;) {
+        const int32_t s = at(r).next;
+        if (!same_place(at(a), at(r)) && !same_place(at(a), at(s)) &&
+            !same_place(at(q), at(r)) && !same_place(at(q), at(s)) &&
+            !apart(box_of(at(a), at(q)), box_of(at(r), at(s)))) {
+          int16_t jx = 0, jy = 0;
+          if (intersect_segments(at(a).x, at(q).x, at(a).y, at(q).y, at(r).x, at(s).x, at(r).y,
+                                 at(s).y, jx, jy)) {
+            const int32_t n1 = add_plain(jx, jy);
+            const int32_t n2 = add_plain(jx, jy);
+            at(a).next = n1;
+            at(n1).next = q;
+            at(n1).twin = n2;
+            at(r).next = n2;
+            at(n2).next = s;
+            at(n2).twin = n1;
+            q = n1;
+          }
+        }
+        r = s;
+      }
+      p = q;
+    }
+    return used_;
+  }
+
+  int32_t add_plain(int16_t x, int16_t y) {
+    if (used_ == t_.size()) t_.resize(std::max<size_t>(64, 2 * t_.size()));
+    t_[used_] = OutlineNode{x, y, kNone, kNone};
+    return static_cast<int32_t>(used_++);
+  }
+
   int32_t add(int16_t x, int16_t y, uint64_t edge) {
     if (used_ == t_.size()) t_.resize(std::max<size_t>(64, 2 * t_.size()));
     if (used_ >= ix_.key.size()) {
@@ -115,6 +160,7 @@ class Search {
   // Cells of about one piece each, over the box of the whole list, holding
   // the pieces after node `a` that lie on later edges than a's: the pieces
   // of one edge run along it one after another, so none crosses another.
+  // A piece whose box meets too many cells goes to the wide list.
   void lay_out(int32_t a) {
     const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
     const auto side = static_cast<int64_t>(
@@ -130,42 +176,44 @@ class Search {
     ix_.built_for = used_;
     // The pieces are filed in list order, so in the order of their keys,
     // each cell's run after the one before: counted, then filed.
-    ix_.cell_start.assign(cells + 1, 0);
-    for_each_piece_cell(a, false, [&](size_t cell, int32_t) { ++ix_.cell_start[cell + 1]; });
-    for (size_t c = 0; c < cells; ++c) ix_.cell_start[c + 1] += ix_.cell_start[c];
-    ix_.cell_begin.assign(ix_.cell_start.begin(), ix_.cell_start.end() - 1);
-    ix_.filed.resize(static_cast<size_t>(ix_.cell_start[cells]));
-    for_each_piece_cell(a, true, [&](size_t cell, int32_t r) {
-      ix_.filed[static_cast<size_t>(ix_.cell_begin[cell]++)] = r;
-    });
-    std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
-  }
-
-  // Hands file(cell, r) each cell of each piece r after node `a` on a later
-  // edge than a's, in list order; a piece of no length crosses nothing and
-  // is left out, a piece of too many cells goes to the wide list (when
-  // `filing`).
-  template <typename File>
-  void for_each_piece_cell(int32_t a, bool filing, File&& file) {
+    ix_.laid.clear();
     const uint64_t edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (int32_t r = at(a).next; r != kNone && at(r).next != kNone; r = at(r).next) {
       if (edge_of(ix_.key[static_cast<size_t>(r)]) <= edge) continue;
       const OutlineNode& from = at(r);
       const OutlineNode& to = at(from.next);
-      if (same_place(from, to)) continue;
+      if (same_place(from, to)) continue;  // a piece of no length crosses nothing
       const Box b = box_of(from, to);
-      const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
-      if (int64_t{c1 - c0 + 1} * (r1 - r0 + 1) > kMostCellsPerPiece) {
-        if (filing) ix_.wide.push_back(r);
+      const EdgeIndex::Laid piece{r, column(b.x_lo), column(b.x_hi), row(b.y_lo), row(b.y_hi)};
+      if (int64_t{piece.c1 - piece.c0 + 1} * (piece.r1 - piece.r0 + 1) > kMostCellsPerPiece) {
+        ix_.wide.push_back(r);
         continue;
       }
-      for (int32_t y = r0; y <= r1; ++y) {
-        for (int32_t x = c0; x <= c1; ++x) {
-          file(static_cast<size_t>(y) * static_cast<size_t>(ix_.columns) + static_cast<size_t>(x),
-               r);
+      ix_.laid.push_back(piece);
+    }
+    ix_.cell_start.assign(cells + 1, 0);
+    int32_t* const start = ix_.cell_start.data();
+    const size_t columns = static_cast<size_t>(ix_.columns);
+    for (const EdgeIndex::Laid& piece : ix_.laid) {
+      for (int32_t y = piece.r0; y <= piece.r1; ++y) {
+        for (int32_t x = piece.c0; x <= piece.c1; ++x) {
+          ++start[static_cast<size_t>(y) * columns + static_cast<size_t>(x) + 1];
         }
       }
     }
+    for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    ix_.cell_begin.assign(ix_.cell_start.begin(), ix_.cell_start.end() - 1);
+    ix_.filed.resize(static_cast<size_t>(start[cells]));
+    int32_t* const begin = ix_.cell_begin.data();
+    int32_t* const filed = ix_.filed.data();
+    for (const EdgeIndex::Laid& piece : ix_.laid) {
+      for (int32_t y = piece.r0; y <= piece.r1; ++y) {
+        for (int32_t x = piece.c0; x <= piece.c1; ++x) {
+          filed[begin[static_cast<size_t>(y) * columns + static_cast<size_t>(x)]++] = piece.node;
+        }
+      }
+    }
+    std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
   }
 
   int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) >> ix_.cell_shift_x; }

@@ -40,6 +40,11 @@ struct EdgeIndex {
   std::vector<int32_t> filed;          // pieces filed at the layout, cell by cell, in list order
   std::vector<int32_t> cell_first;     // per cell: its first registration of a later piece
   std::vector<Registration> registrations;  // pieces split off after the layout
+  struct Laid {
+    int32_t node;            // the node that begins a piece filed at the layout
+    int32_t c0, c1, r0, r1;  // the cells its box meets, inclusive
+  };
+  std::vector<Laid> laid;              // the pieces of the layout, in list order
   std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
   std::vector<int32_t> candidates;     // pieces of one query, in key order
   std::vector<uint64_t> places;        // the pairing: the nodes of the list by place
