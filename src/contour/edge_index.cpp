@@ -205,11 +205,15 @@ class Search {
     ix_.cell_begin.assign(ix_.cell_start.begin(), ix_.cell_start.end() - 1);
     ix_.filed.resize(static_cast<size_t>(start[cells]));
     int32_t* const begin = ix_.cell_begin.data();
-    int32_t* const filed = ix_.filed.data();
+    EdgeIndex::Filed* const filed = ix_.filed.data();
     for (const EdgeIndex::Laid& piece : ix_.laid) {
+      const OutlineNode& from = at(piece.node);
+      const Box b = box_of(from, at(from.next));
+      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)], piece.node, b.x_lo,
+                                   b.x_hi, b.y_lo, b.y_hi};
       for (int32_t y = piece.r0; y <= piece.r1; ++y) {
         for (int32_t x = piece.c0; x <= piece.c1; ++x) {
-          filed[begin[static_cast<size_t>(y) * columns + static_cast<size_t>(x)]++] = piece.node;
+          filed[begin[static_cast<size_t>(y) * columns + static_cast<size_t>(x)]++] = entry;
         }
       }
     }
@@ -285,7 +289,7 @@ class Search {
       consider(r);
       ++i;
     }
-    const int32_t* const filed = ix_.filed.data();
+    const EdgeIndex::Filed* const filed = ix_.filed.data();
     const int32_t* const cell_start = ix_.cell_start.data();
     int32_t* const cell_begin = ix_.cell_begin.data();
     int32_t* const cell_first = ix_.cell_first.data();
@@ -296,9 +300,22 @@ class Search {
         // A cell's filed pieces run in key order: those passed are a prefix.
         int32_t f = cell_begin[cell];
         const int32_t end = cell_start[cell + 1];
-        while (f < end && key[filed[f]] <= passed) ++f;
+        while (f < end && filed[f].key <= passed) ++f;
         cell_begin[cell] = f;
-        for (; f < end; ++f) consider(filed[f]);
+        // The filed box holds the piece's box now: a piece it meets that
+        // the piece itself does not is tested and passed over.
+        for (; f < end; ++f) {
+          const EdgeIndex::Filed& piece = filed[f];
+          const bool meets = (piece.key > after) & (piece.x_hi >= b.x_lo) &
+                             (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
+                             (piece.y_lo <= b.y_hi);
+          if (!meets) continue;
+          if (!one_cell) {
+            if (seen[piece.node] == query) continue;
+            seen[piece.node] = query;
+          }
+          candidates.push_back(piece.node);
+        }
         int32_t* link = &cell_first[cell];
         while (*link != kNone) {
           EdgeIndex::Registration& g = registrations[*link];

@@ -37,7 +37,14 @@ struct EdgeIndex {
   std::vector<uint32_t> seen;          // per node: the last query that met it
   std::vector<int32_t> cell_start;     // per cell: where its filed pieces begin, and the end
   std::vector<int32_t> cell_begin;     // per cell: its first filed piece not yet passed
-  std::vector<int32_t> filed;          // pieces filed at the layout, cell by cell, in list order
+  // A piece as filed at the layout: its key and its box then (a piece only
+  // shortens when it is split, so its box stays within the filed one).
+  struct Filed {
+    uint64_t key;
+    int32_t node;
+    int16_t x_lo, x_hi, y_lo, y_hi;
+  };
+  std::vector<Filed> filed;            // pieces filed at the layout, cell by cell, in list order
   std::vector<int32_t> cell_first;     // per cell: its first registration of a later piece
   std::vector<Registration> registrations;  // pieces split off after the layout
   struct Laid {
