@@ -376,6 +376,22 @@ class Search {
   int64_t width_ = 1, height_ = 1;
 };
 
+// The slot of p's place in the table of places: its own, or the empty one
+// where it goes.
+EdgeIndex::PlaceSlot& find_slot(EdgeIndex& index, const OutlineNode& p) {
+  const auto place = static_cast<uint32_t>(place_key(p));
+  const size_t mask = index.place_slots.size() - 1;
+  size_t i = static_cast<size_t>((uint64_t{place} * 0x9E3779B97F4A7C15u) >> (64 - index.place_bits));
+  for (;; i = (i + 1) & mask) {
+    EdgeIndex::PlaceSlot& slot = index.place_slots[i];
+    if (slot.nodes == 0) {
+      slot.place = place;
+      return slot;
+    }
+    if (slot.place == place) return slot;
+  }
+}
+
 }  // namespace
 
 size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeIndex& index) {
@@ -383,39 +399,31 @@ size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeInde
 }
 
 void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index) {
-  // Every node of the list by place (in the high half), then by list
-  // position (in the low half); the walk counts the nodes of a place here.
-  index.places.clear();
-  index.order.clear();
+  // A table of places, open addressed, at least twice as many slots as
+  // nodes: per place its nodes counted and the untwinned node waiting for
+  // its partner.  The list is walked in order, so at each place the first
+  // untwinned node pairs with the second, the third with the fourth.
+  size_t count = 0;
+  for (int32_t p = first; p != kNone; p = nodes[static_cast<size_t>(p)].next) ++count;
+  int32_t bits = 4;
+  while ((size_t{1} << bits) < 2 * count) ++bits;
+  index.place_bits = bits;
+  index.place_slots.assign(size_t{1} << bits, EdgeIndex::PlaceSlot{});
   for (int32_t p = first; p != kNone; p = nodes[static_cast<size_t>(p)].next) {
-    index.places.push_back(place_key(nodes[static_cast<size_t>(p)]) << 32 | index.order.size());
-    index.order.push_back(p);
-  }
-  std::sort(index.places.begin(), index.places.end());
-  // At each place the nodes that had no twin, in list order: the first with
-  // the second, the third with the fourth.
-  int32_t waiting = kNone;
-  uint64_t waiting_place = 0;
-  for (const uint64_t entry : index.places) {
-    const int32_t node = index.order[static_cast<size_t>(entry & 0xFFFFFFFFu)];
-    OutlineNode& n = nodes[static_cast<size_t>(node)];
+    OutlineNode& n = nodes[static_cast<size_t>(p)];
+    EdgeIndex::PlaceSlot& slot = find_slot(index, n);
+    ++slot.nodes;
     if (n.twin != kNone) continue;
-    if (waiting != kNone && waiting_place == entry >> 32) {
-      n.twin = waiting;
-      nodes[static_cast<size_t>(waiting)].twin = node;
-      waiting = kNone;
+    if (slot.waiting == kNone) {
+      slot.waiting = p;
       continue;
     }
-    waiting = node;
-    waiting_place = entry >> 32;
+    n.twin = slot.waiting;
+    nodes[static_cast<size_t>(slot.waiting)].twin = p;
+    slot.waiting = kNone;
   }
 }
 
-int32_t nodes_at_place(const EdgeIndex& index, const OutlineNode& p) {
-  const uint64_t place = place_key(p);
-  const auto lo = std::lower_bound(index.places.begin(), index.places.end(), place << 32);
-  const auto hi = std::upper_bound(lo, index.places.end(), place << 32 | 0xFFFFFFFFu);
-  return static_cast<int32_t>(hi - lo);
-}
+int32_t nodes_at_place(EdgeIndex& index, const OutlineNode& p) { return find_slot(index, p).nodes; }
 
 }  // namespace mox

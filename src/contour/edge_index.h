@@ -54,8 +54,13 @@ struct EdgeIndex {
   std::vector<Laid> laid;              // the pieces of the layout, in list order
   std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
   std::vector<int32_t> candidates;     // pieces of one query, in key order
-  std::vector<uint64_t> places;        // the pairing: the nodes of the list by place
-  std::vector<int32_t> order;          // the pairing: nodes in list order
+  struct PlaceSlot {
+    uint32_t place = 0;     // x in the high half, y in the low
+    int32_t nodes = 0;      // nodes of the list there; 0 for an empty slot
+    int32_t waiting = -1;   // an untwinned node there not yet paired
+  };
+  std::vector<PlaceSlot> place_slots;  // the pairing: the places of the list
+  int32_t place_bits = 0;              // 2^place_bits slots
   // Cells are 2^cell_shift_x by 2^cell_shift_y units, so a place finds its
   // cell by a shift.
   int32_t x0 = 0, y0 = 0, cell_shift_x = 0, cell_shift_y = 0, columns = 0, rows = 0;
@@ -71,10 +76,10 @@ size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeInde
 
 // Pairs the nodes of the list from `first` on that have no twin yet: at
 // each place, the first with the second in list order, the third with the
-// fourth, and so on.  The index keeps every node of the list by place.
+// fourth, and so on.  The index keeps the places of the list.
 void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index);
 
 // The number of nodes of the list last paired that stand at p's place.
-int32_t nodes_at_place(const EdgeIndex& index, const OutlineNode& p);
+int32_t nodes_at_place(EdgeIndex& index, const OutlineNode& p);
 
 }  // namespace mox
