@@ -20,6 +20,12 @@ std::array<std::atomic<const char*>, 8> watched{};
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
+// An input mapped for reading and cut short by another program while the
+// run reads it faults with SIGBUS: the run cannot go on, but its temporary
+// files go with it.  A fault is never held back (it comes from the read
+// itself), so it is not among the signals above.
+constexpr int kFaults[] = {SIGBUS};
+
 void remove_watched_and_reraise(int sig) {
   for (auto& slot : watched)
     if (const char* path = slot.load()) ::unlink(path);
@@ -38,6 +44,13 @@ void install_interrupt_cleanup() {
     // nohup (or a shell's trap '' HUP) asked for this signal to be ignored.
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_watched_and_reraise;
+    sigemptyset(&action.sa_mask);
+    for (int other : kSignals) sigaddset(&action.sa_mask, other);
+    ::sigaction(sig, &action, nullptr);
+  }
+  for (int sig : kFaults) {
     struct sigaction action {};
     action.sa_handler = remove_watched_and_reraise;
     sigemptyset(&action.sa_mask);

@@ -1,7 +1,8 @@
 // interrupt_cleanup.h - temporary files removed when a signal ends the run.
 //
 // A run ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE (a listing piped into
-// `head`, say) must leave no temporary file in the output's directory.  A
+// `head`, say), or by SIGBUS (a mapped input cut short under it), must
+// leave no temporary file in the output's directory.  A
 // signal handler cannot reach the run object, so the names of the live
 // temporary files are kept in a small table of the process: the one piece
 // of process-wide state, written only by TempFile.

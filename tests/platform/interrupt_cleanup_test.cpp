@@ -47,6 +47,27 @@ TEST(InterruptCleanup, SignalRemovesTheLiveTemporaryFiles) {
   }
 }
 
+// Another program cuts the mapped input short while the run reads it: the
+// read faults, and the run's temporary files go with it.
+TEST(InterruptCleanup, InputCutShortUnderTheRunLeavesNoTemporaryFile) {
+  ScratchDir dir;
+  dir.write_text("in.plt", std::string(1 << 16, 'x'));
+  dir.write_text("out.plt", "old output");
+  int ended_by = signal_ending([&] {
+    TempFile output;
+    if (!output.create(".", ".tmp")) _exit(2);
+    InputFile input;
+    if (!input.open("in.plt")) _exit(2);
+    const uint8_t* bytes = input.map();
+    if (!bytes || truncate("in.plt", 0) != 0) _exit(2);
+    volatile uint8_t last = bytes[(1 << 16) - 1];
+    (void)last;
+    _exit(3);
+  });
+  EXPECT_EQ(ended_by, SIGBUS);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.plt", "out.plt"}));
+}
+
 // The listing piped into a reader that has gone (`mox10 ... -D | head`).
 TEST(InterruptCleanup, ListingIntoAClosedPipeEndsTheRunCleanly) {
   ScratchDir dir;
