@@ -53,6 +53,9 @@ class BoxIndex {
   int32_t cell_x(int32_t x) const { return (x - x0_) / cell_w_; }
   int32_t cell_y(int32_t y) const { return (y - y0_) / cell_h_; }
 
+  // Runs of up to this many numbers in all are gathered at once.
+  static constexpr size_t kFewFiled = 64;
+
   // Where each list of box numbers to be merged stands and where it ends.
   struct Run {
     const int32_t* at;
@@ -95,8 +98,26 @@ void BoxIndex::for_each_later_overlap(int32_t i, Visit&& visit) {
     }
     return;
   }
-  // Several runs: the boxes among them that meet box i, each once (a box
-  // filed in several of the cells heads several runs), in store order.
+  // Long runs are merged as they are handed on, so a visit that stops early
+  // costs little: a box filed in several of the cells heads several runs at
+  // once and is handed on once.
+  size_t filed = 0;
+  for (const Run& run : runs_) filed += static_cast<size_t>(run.end - run.at);
+  if (filed > kFewFiled) {
+    for (;;) {
+      int32_t next = -1;
+      for (const Run& run : runs_) {
+        if (run.at != run.end && (next < 0 || *run.at < next)) next = *run.at;
+      }
+      if (next < 0) return;
+      for (Run& run : runs_) {
+        if (run.at != run.end && *run.at == next) ++run.at;
+      }
+      if (boxes_meet(b, boxes[static_cast<size_t>(next)]) && !visit(next)) return;
+    }
+  }
+  // Short runs: the boxes among them that meet box i, each once, gathered
+  // at once and handed on in store order.
   if (++query_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);
     query_ = 1;
