@@ -15,10 +15,12 @@
 
 namespace {
 
-// Every operation as the system makes it, but fsync returns at once.
+// Every operation as the system makes it, but nothing is sent to the disk
+// before its time: fsync returns at once, and so does the early writeback.
 class NoSync : public mox::FileLayer {
  public:
   int fsync(int) override { return 0; }
+  int start_writeback(int, off_t, off_t) override { return 0; }
 };
 
 double best_of_three(const std::vector<std::string>& args, mox::FileLayer& files) {

@@ -6,10 +6,12 @@
 #include "kadrs/contour_flush.h"
 #include "kadrs/handlers.h"
 #include "kadrs/kadr_table.h"
+#include "plot/framing.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
 #include "plot/mapped_kadrs.h"
 #include "plot/transform.h"
+#include "plot/unchanged_kadrs.h"
 #include "run/run.h"
 
 namespace mox {
@@ -79,6 +81,35 @@ struct PlainTable {
   const KadrRule& rule_of(uint16_t type) const { return *rule[type - kFirstHeaderWord]; }
   bool holds_points(uint16_t type) const { return points[type - kFirstHeaderWord]; }
 
+  // The rules of the runs of a mapped plot: the kadrs written as read.
+  // False when no type is.
+  bool run_rules(RunRules& rules) const {
+    bool any = false;
+    for (int i = 0; i < detail::kTypeRange; ++i) {
+      RunRule& r = rules[i];
+      r = RunRule{};
+      switch (kind[i]) {
+        case PlainPass::AsRead:
+        case PlainPass::Polygon:
+          r.effect = RunEffect::Pass;
+          break;
+        case PlainPass::Colour:
+          r.effect = RunEffect::Colour;
+          break;
+        case PlainPass::PolygonEnd:
+          r.effect = RunEffect::PolygonEnd;
+          break;
+        default:
+          continue;
+      }
+      any = true;
+      r.step_units = rule[i]->step == kWholeKadr ? 0 : static_cast<uint8_t>(rule[i]->step / 2);
+      r.minimum = rule[i]->minimum;
+      r.maximum = kind[i] == PlainPass::Polygon ? kShortPolygonWords : kMaxPayloadWords;
+    }
+    return any;
+  }
+
   PlainPass kind[detail::kTypeRange];
   const KadrRule* rule[detail::kTypeRange] = {};
   bool points[detail::kTypeRange] = {};
@@ -91,13 +122,46 @@ struct PlainTable {
 [[gnu::always_inline]] inline bool passed_plainly(Run& run, const PlainTable& plain, KadrView k) {
   const PlainPass kind = plain.of(k.type());
   if (kind == PlainPass::Handler) return false;
+  if (kind == PlainPass::Polygon && k.payload_length() > kShortPolygonWords) return false;
   const KadrRule& rule = *find_kadr_type(k.type())->rule;
-  const bool kept = is_point_rule(rule) ? check_point_kadr(run.frame, rule, k)
-                                        : check_kadr(run.frame, rule, k);
-  if (kept) {
-    if (kind == PlainPass::TurnedFlash) k.set_attr(map_flash_attr(run.frame, k.attr()));
-    if (kind == PlainPass::Colour) run.current_colour = k.w();
-    run.writer.pass_through(k.bytes(), k.byte_length(), run.frame.moves_points());
+  // A kadr as read always reads back whole; one whose points moved may not.
+  bool kept, whole;
+  if (is_point_rule(rule)) {
+    const PointKadr checked = check_and_map_points(run.frame, rule, k);
+    kept = checked != PointKadr::Refused;
+    whole = checked == PointKadr::Kept;
+  } else {
+    kept = check_kadr(run.frame, rule, k);
+    whole = !run.frame.moves_points() || reads_back_whole(k.bytes(), k.payload_length());
+  }
+  if (!kept) {
+    if (kind == PlainPass::Polygon) run.skip_next_eopoly = 1;
+    return true;
+  }
+  switch (kind) {
+    case PlainPass::TurnedFlash:
+      k.set_attr(map_flash_attr(run.frame, k.attr()));
+      break;
+    case PlainPass::Colour:
+      run.current_colour = k.w();
+      break;
+    case PlainPass::PolygonEnd:
+      if (run.skip_next_eopoly) {
+        run.skip_next_eopoly = 0;  // the polygon it ends was dropped
+        return true;
+      }
+      break;
+    case PlainPass::FilledRect:
+      write_plain_frec(run, k);
+      return true;
+    default:
+      break;
+  }
+  if (whole) {
+    run.writer.pass_through(k.bytes(), k.byte_length(), false);
+  } else {
+    run.writer.drop_torn();
+    if (kind == PlainPass::Polygon) run.skip_next_eopoly = 1;
   }
   return true;
 }
@@ -147,13 +211,31 @@ constexpr size_t kMappedStretch = size_t{1} << 22;
 // from the mapping, joined to the kadrs before it; every other kadr is
 // copied out first and goes the way of a kadr read.
 MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
-  MappedKadrs kadrs(plot, static_cast<uint64_t>(input.mapped_length()));
+  const auto bytes = static_cast<uint64_t>(input.mapped_length());
+  MappedKadrs kadrs(plot, bytes);
   const PlainTable plain(run);
+  RunRules rules;
+  const bool runs_pass = plain.run_rules(rules);
+  UnchangedKadrs runs(plot, bytes, rules);
   CopiedKadrs copies;
   KadrFrame frame;
   bool found_plot = false;
   size_t released = 0;
-  while (kadrs.next(frame)) {
+  for (;;) {
+    if (runs_pass) {
+      // Most kadrs go in runs, as they lie; the kadr that ends a run is
+      // settled below.
+      const size_t at = kadrs.position();
+      const UnchangedRun r = runs.run_from(at, released + kMappedStretch, run.frame.window,
+                                           run.skip_next_eopoly != 0);
+      if (r.kadrs != 0) {
+        run.writer.pass_through_run(plot + at, r.end - at, r.kadrs);
+        if (r.colour >= 0) run.current_colour = static_cast<uint16_t>(r.colour);
+        found_plot = true;
+        kadrs.resume_at(r.end);
+      }
+    }
+    if (!kadrs.next(frame)) break;
     if (frame.at - released >= kMappedStretch) {
       run.writer.settle();  // what was passed through lies in the pages let go
       input.release_mapped(static_cast<int64_t>(released),
@@ -169,7 +251,7 @@ MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
     }
     const auto n = static_cast<int32_t>(frame.payload_words);
     const PlainPass kind = plain.of(type);
-    if (kind != PlainPass::Handler && !run.frame.moves_points()) {
+    if ((kind == PlainPass::AsRead || kind == PlainPass::Colour) && !run.frame.moves_points()) {
       // Nothing is changed: a kadr as read frames the same when written.
       const KadrRule& rule = plain.rule_of(type);
       const bool kept = plain.holds_points(type) ? points_inside(run.frame, rule, kadr, n)

@@ -25,6 +25,9 @@ void circ_handler(Run& run, KadrView k);
 void cvoid_handler(Run& run, KadrView k);
 void rect_handler(Run& run, KadrView k);
 void frec_handler(Run& run, KadrView k);
+// A FREC kadr of a plain pass: each rectangle written as the POLY kadr and
+// the EOPOLY that frec_handler hands on, without generating them.
+void write_plain_frec(Run& run, const KadrView& k);
 // The TEXT handler: the text drawn as LINE kadrs of its glyph strokes.
 void vectorise_text(Run& run, KadrView k);
 

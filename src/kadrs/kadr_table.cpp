@@ -40,8 +40,10 @@ constexpr std::array<KadrTypeInfo, detail::kTypeRange> detail::kTypeIndex = make
 // and nothing is sorted: LINE, PVOID, CIRC, CVOID and RECT write it as read;
 // FLSH turns its orientation under -R; ARC maps its angles and ARC_3 swaps
 // its ends, which leaves them as read without -M and -R; COLOR records the
-// colour (no contours to flush) and writes it as read.  The others (WINDOW,
-// POLY with its reports, EOPOLY, FREC, TEXT) always need their handler.
+// colour (no contours to flush) and writes it as read; without the step
+// check POLY writes a short polygon as read, EOPOLY ends it, and FREC
+// writes each rectangle as a POLY and an EOPOLY.  The others (WINDOW,
+// TEXT) always need their handler.
 PlainPass plain_pass(const Run& run, uint16_t type) {
   const bool plain = run.mode() == OutputMode::Plot && run.options.dump_level == 0 &&
                      run.options.sort == 0;
@@ -62,6 +64,12 @@ PlainPass plain_pass(const Run& run, uint16_t type) {
       return swaps_arc_ends(t) ? PlainPass::Handler : PlainPass::AsRead;
     case kadr::COLOR:
       return PlainPass::Colour;
+    case kadr::POLY:
+      return run.options.poly_step == 0 ? PlainPass::Polygon : PlainPass::Handler;
+    case kadr::EOPOLY:
+      return PlainPass::PolygonEnd;
+    case kadr::FREC:
+      return run.options.poly_step == 0 ? PlainPass::FilledRect : PlainPass::Handler;
     default:
       return PlainPass::Handler;
   }

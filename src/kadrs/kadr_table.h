@@ -38,7 +38,15 @@ enum class PlainPass : uint8_t {
   AsRead,       // written as it stands after the check
   TurnedFlash,  // a FLSH kadr under -R: its orientation turned, then written
   Colour,       // a COLOR kadr: its colour recorded, then written as read
+  Polygon,      // a POLY kadr of at most kShortPolygonWords: written as read;
+                // dropped, it takes the next EOPOLY with it
+  PolygonEnd,   // an EOPOLY kadr: written as read unless its polygon was dropped
+  FilledRect,   // a FREC kadr: each rectangle written as a POLY kadr and its EOPOLY
 };
+
+// The longest POLY kadr, in payload words, that is written without the
+// report of a long polygon.
+constexpr int32_t kShortPolygonWords = 200;
 
 // The treatment of a type word in this run; Handler outside a plain pass.
 PlainPass plain_pass(const Run& run, uint16_t type);

@@ -2,6 +2,7 @@
 // the vertex-limit report and the -T step check.
 #include "kadrs/closed_line.h"
 #include "kadrs/handlers.h"
+#include "kadrs/kadr_table.h"
 #include "geometry/geometry.h"
 #include "run/run.h"
 
@@ -9,10 +10,8 @@ namespace mox {
 
 namespace {
 
-constexpr uint16_t kVertexLimitWords = 200;  // 100 vertices
-
 void report_vertex_limit(Run& run, const KadrView& k) {
-  if (static_cast<uint16_t>(k.payload_length()) <= kVertexLimitWords) return;
+  if (static_cast<uint16_t>(k.payload_length()) <= kShortPolygonWords) return;
   const Point p = report_point(run.frame, k.first_point());
   run.console.print("\r   *** Polyline lenght %d at (%d, %d) ***\n", k.payload_length() / 2, p.x,
                     p.y);

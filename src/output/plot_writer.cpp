@@ -6,7 +6,10 @@
 #include "output/plot_writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+
+#include "geometry/geometry.h"
 
 namespace mox {
 namespace {
@@ -56,13 +59,6 @@ void PlotWriter::write_node(const SortNode& node) {
   output_->write(kadr, bytes);
 }
 
-// Written nodes are dropped once they outnumber the waiting ones, so a scan
-// never passes more than twice the nodes still waiting.
-void PlotWriter::drop_written_nodes() {
-  if (queue_.size() - waiting_ <= waiting_) return;
-  queue_.drop_written();
-}
-
 // The pen moves to each kadr's exit point as it is written; the exit point
 // lies in the kadr's record, which is fetched to be written anyway.
 void PlotWriter::flush_by_index() {
@@ -71,14 +67,28 @@ void PlotWriter::flush_by_index() {
 }
 
 // The queue without its index: a short one, or when there is no room.
+// The nearest waiting node, the first of equals in arrival order, leaves
+// the list once written, so each scan passes only the nodes still waiting.
 void PlotWriter::flush_by_scan() {
-  while (waiting_ > 0) {
-    SortNode& node = queue_[nearest_by_scan(queue_.nodes(), pen_)];
-    write_node(node);
-    node.at = kWritten;
-    --waiting_;
-    drop_written_nodes();
+  queue_.drop_written();
+  SortNode* const nodes = queue_.nodes().data();
+  size_t n = queue_.size();
+  while (n > 0) {
+    size_t best = 0;
+    uint32_t least = manhattan(sub16(nodes[0].entry.x, pen_.x), sub16(nodes[0].entry.y, pen_.y));
+    for (size_t i = 1; i < n; ++i) {
+      const uint32_t d = manhattan(sub16(nodes[i].entry.x, pen_.x), sub16(nodes[i].entry.y, pen_.y));
+      if (d < least) {
+        least = d;
+        best = i;
+      }
+    }
+    write_node(nodes[best]);
+    std::memmove(nodes + best, nodes + best + 1, (n - best - 1) * sizeof(SortNode));
+    --n;
   }
+  queue_.clear();
+  waiting_ = 0;
 }
 
 void PlotWriter::flush_sort_queue() {

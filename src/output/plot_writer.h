@@ -61,17 +61,25 @@ class PlotWriter {
   // stay as they are until settle(), which every other write calls first.
   // A kadr as read always reads back whole; one whose points were mapped
   // in place (`mapped`) is checked like any other kadr written.
-  void pass_through(const uint8_t* kadr, size_t bytes, bool mapped) {
+  // False when it was dropped.
+  bool pass_through(const uint8_t* kadr, size_t bytes, bool mapped) {
     if (mapped && !reads_back_whole(kadr, static_cast<int32_t>(bytes / 2) - 2)) {
       ++dropped_;  // the run of kadrs before it is written as it stands
-      return;
+      return false;
     }
-    ++accepted_;
-    if (kadr != pending_end_) {
+    pass_through_run(kadr, bytes, 1);
+    return true;
+  }
+  // A kadr the caller found would not read back whole: counted as dropped.
+  void drop_torn() { ++dropped_; }
+  // `kadrs` whole kadrs as read, one after another in `bytes` bytes.
+  void pass_through_run(const uint8_t* run, size_t bytes, uint64_t kadrs) {
+    accepted_ += kadrs;
+    if (run != pending_end_) {
       settle();
-      pending_ = kadr;
+      pending_ = run;
     }
-    pending_end_ = kadr + bytes;
+    pending_end_ = run + bytes;
   }
   // Writes out what pass_through() holds.
   void settle() {
@@ -93,7 +101,6 @@ class PlotWriter {
   void flush_by_index();
   void flush_by_scan();
   void write_node(const SortNode& node);
-  void drop_written_nodes();
 
   Console& console_;
   ByteSink* output_ = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/console.h"
 
 #include <cstdarg>
+#include <cstring>
 
 namespace mox {
 
@@ -32,6 +33,12 @@ void Console::write(const char* text, size_t length) {
 
 void Console::message(const char* fmt, ...) {
   switch_to(err);
+  // A text without a conversion (the sort's progress, at every barrier)
+  // is the same bytes without the formatter.
+  if (!std::strchr(fmt, '%')) {
+    std::fputs(fmt, err);
+    return;
+  }
   va_list ap;
   va_start(ap, fmt);
   std::vfprintf(err, fmt, ap);

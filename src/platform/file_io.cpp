@@ -24,6 +24,8 @@ namespace mox {
 namespace {
 // Input is read, and output written, in blocks of this size.
 constexpr size_t kBlockBytes = size_t{1} << 18;
+// A durable output is sent on its way to the disk in pieces of this size.
+constexpr uint64_t kWriteBackBytes = uint64_t{1} << 23;
 }
 
 // ---- InputFile -------------------------------------------------------------
@@ -156,6 +158,12 @@ void FileSink::drain(const uint8_t* bytes, size_t count) {
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) abort_fatal(kDiskFullMessage);
     done += static_cast<size_t>(put);
+  }
+  written_ += count;
+  if (write_back_early_ && written_ - written_back_ >= kWriteBackBytes) {
+    files_.start_writeback(fd_, static_cast<off_t>(written_back_),
+                           static_cast<off_t>(written_ - written_back_));
+    written_back_ = written_;
   }
 }
 

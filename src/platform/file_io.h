@@ -130,6 +130,10 @@ class FileSink : public ByteSink {
   // is never found empty after a power cut.  A failure is Disk FULL.
   enum class Sync { None, Durable };
   void close(Sync sync = Sync::None);
+  // For a file closed with Sync::Durable: its bytes start on their way to
+  // the disk while the pass goes on, a few megabytes at a time, so the
+  // fsync at the end waits for little more than the last of them.
+  void write_back_early() { write_back_early_ = true; }
 
  protected:
   void drain(const uint8_t* bytes, size_t count) override;
@@ -137,6 +141,9 @@ class FileSink : public ByteSink {
  private:
   int fd_;
   FileLayer& files_;
+  bool write_back_early_ = false;
+  uint64_t written_ = 0;      // bytes drained into the file
+  uint64_t written_back_ = 0;  // of them, those whose writing has been started
 };
 
 // A temporary file created exclusively, under a unique name, in a given

@@ -13,6 +13,15 @@ int FileLayer::close(int fd) { return ::close(fd); }
 
 int FileLayer::fsync(int fd) { return ::fsync(fd); }
 
+int FileLayer::start_writeback(int fd, off_t offset, off_t count) {
+#if defined(__linux__)
+  return ::sync_file_range(fd, offset, count, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)offset, (void)count;
+  return 0;
+#endif
+}
+
 int FileLayer::rename(const char* from, const char* to) { return ::rename(from, to); }
 
 int FileLayer::create_exclusive(const char* path) {

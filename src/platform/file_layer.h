@@ -23,6 +23,11 @@ class FileLayer {
   virtual int close(int fd);
   virtual int fsync(int fd);
   virtual int rename(const char* from, const char* to);
+  // Starts writing the bytes [offset, offset + count) of a file to the disk
+  // without waiting (sync_file_range): a later fsync then waits only for
+  // what is still on its way.  A hint: 0, or -1 with errno, and nothing is
+  // lost when it fails.
+  virtual int start_writeback(int fd, off_t offset, off_t count);
   // A new file, never an existing one or a link (O_EXCL), write-only, with
   // the permissions of a new file; the descriptor, or -1 with errno.
   virtual int create_exclusive(const char* path);

@@ -43,6 +43,11 @@ class MappedKadrs {
 
   const uint8_t* kadr(const KadrFrame& frame) const { return plot_ + frame.at; }
 
+  // Where the next kadr begins, and the way on from a later kadr's start
+  // (a run framed elsewhere).
+  size_t position() const { return begin_; }
+  void resume_at(size_t at) { begin_ = at; }
+
  private:
   const uint8_t* plot_;
   size_t end_;         // end of the whole units

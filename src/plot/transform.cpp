@@ -126,6 +126,64 @@ void map_point_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
   if (rule.reversed_by_mirror && t.mirror_x) reverse_points(k, points);
 }
 
+namespace {
+
+// The walk of check_and_map_points for one set of -M, -R and -V, so the
+// loop holds only the steps this pass makes.
+template <bool Mirror, bool Rotate, bool Convert>
+PointKadr map_points_checked(const Transform& t, const KadrRule& rule, KadrView k) {
+  const Window w = t.window;
+  const int32_t n = k.payload_length();
+  const uint16_t width = uwrap16(static_cast<uint32_t>(w.xmax - w.xmin));
+  const uint16_t height = uwrap16(static_cast<uint32_t>(w.ymax - w.ymin));
+  const int32_t flip_xs = int32_t{w.xmax} + w.xmin, flip_ys = int32_t{w.ymax} + w.ymin;
+  const Transform local = t;  // the stores below could alias t
+  bool inside = true, whole = true;
+  uint8_t* p = k.bytes() + 4;
+  for (uint8_t* end = p + 2 * static_cast<size_t>(n); p != end; p += 4) {
+    int16_t x = load_s16(p), y = load_s16(p + 2);
+    inside &= uwrap16(static_cast<uint32_t>(x - w.xmin)) <= width &&
+              uwrap16(static_cast<uint32_t>(y - w.ymin)) <= height;
+    // As map_point: mirrored in x, then rotated, then converted.
+    if constexpr (Mirror) x = wrap16(flip_xs - x);
+    if constexpr (Rotate) {
+      const int16_t turned = wrap16(flip_ys - y);
+      y = x;
+      x = turned;
+    }
+    if constexpr (Convert) {
+      x = convert_units(local, x);
+      y = convert_units(local, y);
+    }
+    whole &= !is_header_word(static_cast<uint16_t>(x));
+    store_s16(p, x);
+    store_s16(p + 2, y);
+  }
+  if (!inside) return PointKadr::Refused;
+  if (Mirror && rule.reversed_by_mirror) reverse_points(k, k.point_count());
+  return whole ? PointKadr::Kept : PointKadr::KeptTorn;
+}
+
+}  // namespace
+
+PointKadr check_and_map_points(const Transform& t, const KadrRule& rule, KadrView k) {
+  const int32_t n = k.payload_length();
+  if (!t.moves_points())
+    return points_inside(t, rule, k.bytes(), n) ? PointKadr::Kept : PointKadr::Refused;
+  const Window w = t.window;
+  if (n < rule.minimum || n % 2 != 0 || w.xmin > w.xmax || w.ymin > w.ymax)
+    return PointKadr::Refused;
+  switch ((t.mirror_x ? 4 : 0) | (t.rotate ? 2 : 0) | (t.unit_conversion ? 1 : 0)) {
+    case 1: return map_points_checked<false, false, true>(t, rule, k);
+    case 2: return map_points_checked<false, true, false>(t, rule, k);
+    case 3: return map_points_checked<false, true, true>(t, rule, k);
+    case 4: return map_points_checked<true, false, false>(t, rule, k);
+    case 5: return map_points_checked<true, false, true>(t, rule, k);
+    case 6: return map_points_checked<true, true, false>(t, rule, k);
+    default: return map_points_checked<true, true, true>(t, rule, k);
+  }
+}
+
 bool check_kadr(const Transform& t, const KadrRule& rule, KadrView k) {
   if (is_point_rule(rule)) return check_point_kadr(t, rule, k);
   if (!fits_rule(rule, k.payload_length())) return false;

@@ -92,6 +92,18 @@ inline bool points_inside(const Transform& t, const KadrRule& rule, const uint8_
   return true;
 }
 
+// How a kadr of nothing but points stands once checked and mapped.
+enum class PointKadr : uint8_t {
+  Refused,   // a length off the rule or a point outside the window: dropped
+  Kept,      // its points mapped in place
+  KeptTorn,  // kept, but a mapped x is a type word: written, it would not read back whole
+};
+
+// check_point_kadr and, for points that move, the test that the kadr
+// written reads back whole (no payload unit begins with a type word), in
+// one walk over the points.  A refused kadr is left in any state.
+PointKadr check_and_map_points(const Transform& t, const KadrRule& rule, KadrView k);
+
 // check_kadr for the common rule of kadrs that hold nothing but points
 // (lines, polygons, flashes): one loop over the words, inline in the kadr
 // loop.  The caller has made sure the rule has that shape.

@@ -118,8 +118,9 @@ TEST(Dispatch, OverlongKadrIsSkippedAndThePassGoesOn) {
 
 // A plot that holds every kadr type, kadrs that leave the window or break
 // their length rule, a dropped POLY with its EOPOLY, and a window that
-// changes: written once in a plain pass and once with the listing on,
-// which hands every kadr to its handler; the outputs must be the same.
+// changes (once to one that holds no point): written once in a plain pass
+// and once with the listing on, which hands every kadr to its handler; the
+// outputs must be the same.
 std::string every_kind_of_kadr(int repeats) {
   std::string plot = "WINDOW -1000 -1000 1000 1000 0 1 0 0\n";
   for (int r = 0; r < repeats; ++r) {
@@ -136,8 +137,17 @@ std::string every_kind_of_kadr(int repeats) {
             "ARC_3 0 0 50 0 0 " + d + "\n"
             "CIRC 5 5 40 0 0 0\nCVOID 5 5 8 0\n"
             "RECT -5 -5 " + d + " 9\nFREC 1 1 4 " + d + "\n"
-            "0x8123 1 2\n";                          // unknown
-    if (r % 97 == 50) plot += "WINDOW -900 -900 1000 1000 0 1 0 0\n";
+            "0x8123 1 2\n"                           // unknown
+            "ARC 10 20 3000 0 15 200\nCVOID 5 5 3000 0\n"  // lengths beyond the window
+            "FLSH 1,1 2,2\n";
+    if (r % 9 == 4) {                                // a polygon long enough to be reported
+      plot += "POLY";
+      for (int i = 0; i < 101; ++i) plot += " " + std::to_string(i) + "," + d;
+      plot += "\nEOPOLY\n";
+    }
+    if (r % 13 == 5) plot += "WINDOW -900 -900 1000 1000 0 1 0 0\n";
+    if (r % 13 == 9) plot += "WINDOW -1000 -1000 1000 1000 0 1 0 0\n";
+    if (r % 29 == 17) plot += "WINDOW 10 10 0 0 0 1 0 0\n";  // nothing is inside
   }
   return plot;
 }
