@@ -32,6 +32,8 @@ BoxIndex::CellRange BoxIndex::cells_of(const EntryBox& b) const {
 
 void BoxIndex::build(const std::vector<EntryBox>& boxes) {
   boxes_ = &boxes;
+  seen_.assign(boxes.size(), 0);
+  query_ = 0;
   cell_start_.clear();
   filed_.clear();
   wide_.clear();

@@ -6,11 +6,12 @@
 // Entries are numbered 0 .. n - 1 in store order.  A box is filed in every
 // cell it covers; a box that covers very many cells (an outline of half the
 // board) is kept in a short list of its own and tested against every box
-// asked about, so it costs no room in the cells.  The lists of the cells a
-// box covers are merged in store order, a box filed in several of them
-// handed on once.
+// asked about, so it costs no room in the cells.  The boxes of the cells a
+// box covers that meet it are handed on in store order, a box filed in
+// several of them once.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,9 +39,7 @@ class BoxIndex {
   void build(const std::vector<EntryBox>& boxes);
 
   // Hands visit(j) the number j of each entry after `i` whose box meets
-  // box i, in increasing order, until visit returns false.  The entries
-  // are found as they are handed on, so a visit that stops early costs
-  // little.
+  // box i, in increasing order, until visit returns false.
   template <typename Visit>
   void for_each_later_overlap(int32_t i, Visit&& visit);
 
@@ -53,6 +52,9 @@ class BoxIndex {
   CellRange cells_of(const EntryBox& b) const;
   int32_t cell_x(int32_t x) const { return (x - x0_) / cell_w_; }
   int32_t cell_y(int32_t y) const { return (y - y0_) / cell_h_; }
+
+  // Runs of up to this many numbers in all are gathered at once.
+  static constexpr size_t kFewFiled = 64;
 
   // Where each list of box numbers to be merged stands and where it ends.
   struct Run {
@@ -72,6 +74,9 @@ class BoxIndex {
   std::vector<int32_t> wide_;         // entries kept out of the cells, increasing
   std::vector<int32_t> scratch_;      // sizes of the boxes while the grid is laid out
   std::vector<Run> runs_;             // of the box asked about
+  std::vector<uint32_t> seen_;        // per box: the last question that met it
+  uint32_t query_ = 0;                // the questions asked since the build
+  std::vector<int32_t> met_;          // the boxes that meet the box asked about
 };
 
 template <typename Visit>
@@ -86,18 +91,49 @@ void BoxIndex::for_each_later_overlap(int32_t i, Visit&& visit) {
     }
     return;
   }
-  // Merge the runs, each increasing; a box filed in several of the cells
-  // heads several runs at once and is handed on once.
-  for (;;) {
-    int32_t next = -1;
-    for (const Run& run : runs_) {
-      if (run.at != run.end && (next < 0 || *run.at < next)) next = *run.at;
+  // One run (a cell, or the wide list alone) is walked as it stands.
+  if (runs_.size() == 1) {
+    for (const int32_t* at = runs_[0].at; at != runs_[0].end; ++at) {
+      if (boxes_meet(b, boxes[static_cast<size_t>(*at)]) && !visit(*at)) return;
     }
-    if (next < 0) return;
-    for (Run& run : runs_) {
-      if (run.at != run.end && *run.at == next) ++run.at;
+    return;
+  }
+  // Long runs are merged as they are handed on, so a visit that stops early
+  // costs little: a box filed in several of the cells heads several runs at
+  // once and is handed on once.
+  size_t filed = 0;
+  for (const Run& run : runs_) filed += static_cast<size_t>(run.end - run.at);
+  if (filed > kFewFiled) {
+    for (;;) {
+      int32_t next = -1;
+      for (const Run& run : runs_) {
+        if (run.at != run.end && (next < 0 || *run.at < next)) next = *run.at;
+      }
+      if (next < 0) return;
+      for (Run& run : runs_) {
+        if (run.at != run.end && *run.at == next) ++run.at;
+      }
+      if (boxes_meet(b, boxes[static_cast<size_t>(next)]) && !visit(next)) return;
     }
-    if (boxes_meet(b, boxes[static_cast<size_t>(next)]) && !visit(next)) return;
+  }
+  // Short runs: the boxes among them that meet box i, each once, gathered
+  // at once and handed on in store order.
+  if (++query_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    query_ = 1;
+  }
+  met_.clear();
+  for (const Run& run : runs_) {
+    for (const int32_t* at = run.at; at != run.end; ++at) {
+      uint32_t& seen = seen_[static_cast<size_t>(*at)];
+      if (seen == query_) continue;
+      seen = query_;
+      if (boxes_meet(b, boxes[static_cast<size_t>(*at)])) met_.push_back(*at);
+    }
+  }
+  std::sort(met_.begin(), met_.end());
+  for (const int32_t j : met_) {
+    if (!visit(j)) return;
   }
 }
 

@@ -61,7 +61,6 @@ struct ContourStore {
   std::vector<int16_t> raised_x;   // X words of the entries a pass reads
   std::vector<int16_t> raised_y;   // Y words of the entries a pass reads
   std::vector<OutlineNode> nodes;  // scratch of normalisation, grown as needed
-  std::vector<int32_t> places;     // scratch of normalisation: nodes sorted by place
   EdgeIndex edge_index;            // scratch of normalisation: its crossing search and pairing
   JoinSearch join_search;          // scratch of merging: the searches of a closed join
   // Whether the walk judges by where the branches first leave a place at

@@ -26,9 +26,24 @@ uint64_t edge_of(uint64_t key) { return key >> kDistanceBits; }
 // across a grid laid out for many short ones.
 constexpr int64_t kMostCellsPerPiece = 1024;
 
+// A list of up to this many nodes is searched along the list itself: its
+// crossings are few, and laying out a grid would cost more than it saves.
+constexpr size_t kFewNodes = 16;
+
 // The grid is laid out again, finer, when the nodes have doubled since and
 // there are this many more.
 constexpr size_t kRelayoutNodes = 4096;
+
+// The shift of the power of two nearest a cell side of `side` units (a
+// factor of about 1.4 either way), no wider than needed for `span` units.
+int32_t cell_shift(int64_t side, int64_t span) {
+  int32_t shift = 0;
+  while (shift < 16 && (int64_t{1} << shift) < span &&
+         (int64_t{1} << (2 * shift + 1)) < side * side) {
+    ++shift;
+  }
+  return shift;
+}
 
 struct Box {
   int16_t x_lo, x_hi, y_lo, y_hi;
@@ -41,6 +56,11 @@ bool apart(const Box& a, const Box& b) {
   return a.x_hi < b.x_lo || b.x_hi < a.x_lo || a.y_hi < b.y_lo || b.y_hi < a.y_lo;
 }
 bool same_place(const OutlineNode& a, const OutlineNode& b) { return a.x == b.x && a.y == b.y; }
+// A place as one word: any order of places will do, only the nodes of one
+// place are taken together.
+uint64_t place_key(const OutlineNode& n) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(n.x)) << 16 | static_cast<uint16_t>(n.y);
+}
 
 class Search {
  public:
@@ -49,6 +69,7 @@ class Search {
 
   size_t run() {
     if (used_ < 4) return used_;  // no edge has another two nodes along
+    if (used_ <= kFewNodes) return run_along_the_list();
     // The stamps of queries run on from entry to entry, so the table of
     // stamps is never cleared but when they wrap.
     ix_.key.resize(std::max(ix_.key.size(), t_.size()));
@@ -82,6 +103,46 @@ class Search {
  private:
   OutlineNode& at(int32_t i) { return t_[static_cast<size_t>(i)]; }
 
+  // A short list: each edge against every piece two nodes or more further
+  // along, walked in list order; a piece split off at a crossing begins at
+  // the crossing, so the walk steps over it.
+  size_t run_along_the_list() {
+    int32_t p = 0;
+    while (p != kNone && at(p).next != kNone) {
+      const int32_t a = p;
+      int32_t q = at(a).next;
+      for (int32_t r = at(q).next; r != kNone && at(r).next != kNone;) {
+        const int32_t s = at(r).next;
+        if (!same_place(at(a), at(r)) && !same_place(at(a), at(s)) &&
+            !same_place(at(q), at(r)) && !same_place(at(q), at(s)) &&
+            !apart(box_of(at(a), at(q)), box_of(at(r), at(s)))) {
+          int16_t jx = 0, jy = 0;
+          if (intersect_segments(at(a).x, at(q).x, at(a).y, at(q).y, at(r).x, at(s).x, at(r).y,
+                                 at(s).y, jx, jy)) {
+            const int32_t n1 = add_plain(jx, jy);
+            const int32_t n2 = add_plain(jx, jy);
+            at(a).next = n1;
+            at(n1).next = q;
+            at(n1).twin = n2;
+            at(r).next = n2;
+            at(n2).next = s;
+            at(n2).twin = n1;
+            q = n1;
+          }
+        }
+        r = s;
+      }
+      p = q;
+    }
+    return used_;
+  }
+
+  int32_t add_plain(int16_t x, int16_t y) {
+    if (used_ == t_.size()) t_.resize(std::max<size_t>(64, 2 * t_.size()));
+    t_[used_] = OutlineNode{x, y, kNone, kNone};
+    return static_cast<int32_t>(used_++);
+  }
+
   int32_t add(int16_t x, int16_t y, uint64_t edge) {
     if (used_ == t_.size()) t_.resize(std::max<size_t>(64, 2 * t_.size()));
     if (used_ >= ix_.key.size()) {
@@ -99,14 +160,15 @@ class Search {
   // Cells of about one piece each, over the box of the whole list, holding
   // the pieces after node `a` that lie on later edges than a's: the pieces
   // of one edge run along it one after another, so none crosses another.
+  // A piece whose box meets too many cells goes to the wide list.
   void lay_out(int32_t a) {
     const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
     const auto side = static_cast<int64_t>(
         std::ceil(std::sqrt(static_cast<double>(width_) * static_cast<double>(height_) / pieces)));
-    ix_.cell_w = static_cast<int32_t>(std::clamp<int64_t>(side, 1, width_));
-    ix_.cell_h = static_cast<int32_t>(std::clamp<int64_t>(side, 1, height_));
-    ix_.columns = static_cast<int32_t>((width_ + ix_.cell_w - 1) / ix_.cell_w);
-    ix_.rows = static_cast<int32_t>((height_ + ix_.cell_h - 1) / ix_.cell_h);
+    ix_.cell_shift_x = cell_shift(side, width_);
+    ix_.cell_shift_y = cell_shift(side, height_);
+    ix_.columns = static_cast<int32_t>(((width_ - 1) >> ix_.cell_shift_x) + 1);
+    ix_.rows = static_cast<int32_t>(((height_ - 1) >> ix_.cell_shift_y) + 1);
     const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
     ix_.cell_first.assign(cells, kNone);
     ix_.registrations.clear();
@@ -114,46 +176,52 @@ class Search {
     ix_.built_for = used_;
     // The pieces are filed in list order, so in the order of their keys,
     // each cell's run after the one before: counted, then filed.
-    ix_.cell_start.assign(cells + 1, 0);
-    for_each_piece_cell(a, false, [&](size_t cell, int32_t) { ++ix_.cell_start[cell + 1]; });
-    for (size_t c = 0; c < cells; ++c) ix_.cell_start[c + 1] += ix_.cell_start[c];
-    ix_.cell_begin.assign(ix_.cell_start.begin(), ix_.cell_start.end() - 1);
-    ix_.filed.resize(static_cast<size_t>(ix_.cell_start[cells]));
-    for_each_piece_cell(a, true, [&](size_t cell, int32_t r) {
-      ix_.filed[static_cast<size_t>(ix_.cell_begin[cell]++)] = r;
-    });
-    std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
-  }
-
-  // Hands file(cell, r) each cell of each piece r after node `a` on a later
-  // edge than a's, in list order; a piece of no length crosses nothing and
-  // is left out, a piece of too many cells goes to the wide list (when
-  // `filing`).
-  template <typename File>
-  void for_each_piece_cell(int32_t a, bool filing, File&& file) {
+    ix_.laid.clear();
     const uint64_t edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (int32_t r = at(a).next; r != kNone && at(r).next != kNone; r = at(r).next) {
       if (edge_of(ix_.key[static_cast<size_t>(r)]) <= edge) continue;
       const OutlineNode& from = at(r);
       const OutlineNode& to = at(from.next);
-      if (same_place(from, to)) continue;
+      if (same_place(from, to)) continue;  // a piece of no length crosses nothing
       const Box b = box_of(from, to);
-      const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
-      if (int64_t{c1 - c0 + 1} * (r1 - r0 + 1) > kMostCellsPerPiece) {
-        if (filing) ix_.wide.push_back(r);
+      const EdgeIndex::Laid piece{r, column(b.x_lo), column(b.x_hi), row(b.y_lo), row(b.y_hi)};
+      if (int64_t{piece.c1 - piece.c0 + 1} * (piece.r1 - piece.r0 + 1) > kMostCellsPerPiece) {
+        ix_.wide.push_back(r);
         continue;
       }
-      for (int32_t y = r0; y <= r1; ++y) {
-        for (int32_t x = c0; x <= c1; ++x) {
-          file(static_cast<size_t>(y) * static_cast<size_t>(ix_.columns) + static_cast<size_t>(x),
-               r);
+      ix_.laid.push_back(piece);
+    }
+    ix_.cell_start.assign(cells + 1, 0);
+    int32_t* const start = ix_.cell_start.data();
+    const size_t columns = static_cast<size_t>(ix_.columns);
+    for (const EdgeIndex::Laid& piece : ix_.laid) {
+      for (int32_t y = piece.r0; y <= piece.r1; ++y) {
+        for (int32_t x = piece.c0; x <= piece.c1; ++x) {
+          ++start[static_cast<size_t>(y) * columns + static_cast<size_t>(x) + 1];
         }
       }
     }
+    for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    ix_.cell_begin.assign(ix_.cell_start.begin(), ix_.cell_start.end() - 1);
+    ix_.filed.resize(static_cast<size_t>(start[cells]));
+    int32_t* const begin = ix_.cell_begin.data();
+    EdgeIndex::Filed* const filed = ix_.filed.data();
+    for (const EdgeIndex::Laid& piece : ix_.laid) {
+      const OutlineNode& from = at(piece.node);
+      const Box b = box_of(from, at(from.next));
+      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)], piece.node, b.x_lo,
+                                   b.x_hi, b.y_lo, b.y_hi};
+      for (int32_t y = piece.r0; y <= piece.r1; ++y) {
+        for (int32_t x = piece.c0; x <= piece.c1; ++x) {
+          filed[begin[static_cast<size_t>(y) * columns + static_cast<size_t>(x)]++] = entry;
+        }
+      }
+    }
+    std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
   }
 
-  int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) / ix_.cell_w; }
-  int32_t row(int16_t y) const { return (int32_t{y} - ix_.y0) / ix_.cell_h; }
+  int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) >> ix_.cell_shift_x; }
+  int32_t row(int16_t y) const { return (int32_t{y} - ix_.y0) >> ix_.cell_shift_y; }
 
   // Registers the piece that begins at r, split off after the layout, in
   // the cells its box meets.  A piece of no length crosses nothing and is
@@ -177,68 +245,94 @@ class Search {
     }
   }
 
-  // Puts r among the candidates of the edge a-q of box `b` when it comes
-  // after q in the list and its piece's box meets b.
-  void consider(int32_t r, uint64_t after, const Box& b) {
-    uint32_t& seen = ix_.seen[static_cast<size_t>(r)];
-    if (seen == ix_.query) return;
-    seen = ix_.query;
-    if (ix_.key[static_cast<size_t>(r)] <= after) return;
-    if (apart(b, box_of(at(r), at(at(r).next)))) return;
-    ix_.candidates.push_back(r);
-  }
-
-  // The pieces that the edge a-q is tested against, in list order.  Pieces
-  // of keys up to a's are never asked for again (the search goes on along
-  // the list) and leave the cells.
+  // The pieces that the edge a-q is tested against, in list order: those
+  // after q whose boxes meet the edge's.  Pieces of keys up to a's are never
+  // asked for again (the search goes on along the list) and leave the
+  // cells.  A piece met in several cells is taken once; a box within one
+  // cell meets each piece at most once there.
   void gather(int32_t a, int32_t q) {
     if (++ix_.query == 0) {
       std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
       ix_.query = 1;
     }
-    ix_.candidates.clear();
+    std::vector<int32_t>& candidates = ix_.candidates;
+    candidates.clear();
     const Box b = box_of(at(a), at(q));
-    const uint64_t passed = ix_.key[static_cast<size_t>(a)];
-    const uint64_t after = ix_.key[static_cast<size_t>(q)];
+    const uint64_t* const key = ix_.key.data();
+    uint32_t* const seen = ix_.seen.data();
+    const OutlineNode* const nodes = t_.data();
+    const uint32_t query = ix_.query;
+    const uint64_t passed = key[a];
+    const uint64_t after = key[q];
+    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    const bool one_cell = c0 == c1 && r0 == r1;
+    const auto consider = [&](int32_t r) {
+      if (!one_cell) {
+        if (seen[r] == query) return;
+        seen[r] = query;
+      }
+      const OutlineNode& from = nodes[r];
+      const OutlineNode& to = nodes[from.next];
+      // One test of all five, without a branch for each.
+      const bool meets = (key[r] > after) & (std::max(from.x, to.x) >= b.x_lo) &
+                         (std::min(from.x, to.x) <= b.x_hi) & (std::max(from.y, to.y) >= b.y_lo) &
+                         (std::min(from.y, to.y) <= b.y_hi);
+      if (meets) candidates.push_back(r);
+    };
     for (size_t i = 0; i < ix_.wide.size();) {
       const int32_t r = ix_.wide[i];
-      if (ix_.key[static_cast<size_t>(r)] <= passed) {
+      if (key[r] <= passed) {
         ix_.wide[i] = ix_.wide.back();
         ix_.wide.pop_back();
         continue;
       }
-      consider(r, after, b);
+      consider(r);
       ++i;
     }
-    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    const EdgeIndex::Filed* const filed = ix_.filed.data();
+    const int32_t* const cell_start = ix_.cell_start.data();
+    int32_t* const cell_begin = ix_.cell_begin.data();
+    int32_t* const cell_first = ix_.cell_first.data();
+    EdgeIndex::Registration* const registrations = ix_.registrations.data();
     for (int32_t y = r0; y <= r1; ++y) {
       for (int32_t x = c0; x <= c1; ++x) {
         const size_t cell = static_cast<size_t>(y) * ix_.columns + x;
         // A cell's filed pieces run in key order: those passed are a prefix.
-        int32_t f = ix_.cell_begin[cell];
-        const int32_t end = ix_.cell_start[cell + 1];
-        while (f < end && ix_.key[static_cast<size_t>(ix_.filed[static_cast<size_t>(f)])] <= passed) {
-          ++f;
+        int32_t f = cell_begin[cell];
+        const int32_t end = cell_start[cell + 1];
+        while (f < end && filed[f].key <= passed) ++f;
+        cell_begin[cell] = f;
+        // The filed box holds the piece's box now: a piece it meets that
+        // the piece itself does not is tested and passed over.
+        for (; f < end; ++f) {
+          const EdgeIndex::Filed& piece = filed[f];
+          const bool meets = (piece.key > after) & (piece.x_hi >= b.x_lo) &
+                             (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
+                             (piece.y_lo <= b.y_hi);
+          if (!meets) continue;
+          if (!one_cell) {
+            if (seen[piece.node] == query) continue;
+            seen[piece.node] = query;
+          }
+          candidates.push_back(piece.node);
         }
-        ix_.cell_begin[cell] = f;
-        for (; f < end; ++f) consider(ix_.filed[static_cast<size_t>(f)], after, b);
-        int32_t* link = &ix_.cell_first[cell];
+        int32_t* link = &cell_first[cell];
         while (*link != kNone) {
-          EdgeIndex::Registration& g = ix_.registrations[static_cast<size_t>(*link)];
-          if (ix_.key[static_cast<size_t>(g.node)] <= passed) {
+          EdgeIndex::Registration& g = registrations[*link];
+          if (key[g.node] <= passed) {
             *link = g.next;
             continue;
           }
-          consider(g.node, after, b);
+          consider(g.node);
           link = &g.next;
         }
       }
     }
     // Ties stand at one place of one edge, where at most one piece has a
     // length; node order makes the order repeatable.
-    if (ix_.candidates.size() < 2) return;
-    std::sort(ix_.candidates.begin(), ix_.candidates.end(), [this](int32_t u, int32_t v) {
-      const uint64_t ku = ix_.key[static_cast<size_t>(u)], kv = ix_.key[static_cast<size_t>(v)];
+    if (candidates.size() < 2) return;
+    std::sort(candidates.begin(), candidates.end(), [key](int32_t u, int32_t v) {
+      const uint64_t ku = key[u], kv = key[v];
       return ku != kv ? ku < kv : u < v;
     });
   }
@@ -282,6 +376,22 @@ class Search {
   int64_t width_ = 1, height_ = 1;
 };
 
+// The slot of p's place in the table of places: its own, or the empty one
+// where it goes.
+EdgeIndex::PlaceSlot& find_slot(EdgeIndex& index, const OutlineNode& p) {
+  const auto place = static_cast<uint32_t>(place_key(p));
+  const size_t mask = index.place_slots.size() - 1;
+  size_t i = static_cast<size_t>((uint64_t{place} * 0x9E3779B97F4A7C15u) >> (64 - index.place_bits));
+  for (;; i = (i + 1) & mask) {
+    EdgeIndex::PlaceSlot& slot = index.place_slots[i];
+    if (slot.nodes == 0) {
+      slot.place = place;
+      return slot;
+    }
+    if (slot.place == place) return slot;
+  }
+}
+
 }  // namespace
 
 size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeIndex& index) {
@@ -289,30 +399,31 @@ size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeInde
 }
 
 void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index) {
-  // Place in the high half (any order of places will do: only the nodes of
-  // one place are paired), list position in the low half.
-  index.places.clear();
-  index.order.clear();
+  // A table of places, open addressed, at least twice as many slots as
+  // nodes: per place its nodes counted and the untwinned node waiting for
+  // its partner.  The list is walked in order, so at each place the first
+  // untwinned node pairs with the second, the third with the fourth.
+  size_t count = 0;
+  for (int32_t p = first; p != kNone; p = nodes[static_cast<size_t>(p)].next) ++count;
+  int32_t bits = 4;
+  while ((size_t{1} << bits) < 2 * count) ++bits;
+  index.place_bits = bits;
+  index.place_slots.assign(size_t{1} << bits, EdgeIndex::PlaceSlot{});
   for (int32_t p = first; p != kNone; p = nodes[static_cast<size_t>(p)].next) {
-    const OutlineNode& n = nodes[static_cast<size_t>(p)];
+    OutlineNode& n = nodes[static_cast<size_t>(p)];
+    EdgeIndex::PlaceSlot& slot = find_slot(index, n);
+    ++slot.nodes;
     if (n.twin != kNone) continue;
-    const uint64_t place = static_cast<uint64_t>(static_cast<uint16_t>(n.x)) << 16 |
-                           static_cast<uint16_t>(n.y);
-    index.places.push_back(place << 32 | index.order.size());
-    index.order.push_back(p);
-  }
-  std::sort(index.places.begin(), index.places.end());
-  for (size_t i = 0; i + 1 < index.places.size();) {
-    if (index.places[i] >> 32 != index.places[i + 1] >> 32) {
-      ++i;
+    if (slot.waiting == kNone) {
+      slot.waiting = p;
       continue;
     }
-    const int32_t u = index.order[static_cast<size_t>(index.places[i] & 0xFFFFFFFFu)];
-    const int32_t v = index.order[static_cast<size_t>(index.places[i + 1] & 0xFFFFFFFFu)];
-    nodes[static_cast<size_t>(u)].twin = v;
-    nodes[static_cast<size_t>(v)].twin = u;
-    i += 2;
+    n.twin = slot.waiting;
+    nodes[static_cast<size_t>(slot.waiting)].twin = p;
+    slot.waiting = kNone;
   }
 }
+
+int32_t nodes_at_place(EdgeIndex& index, const OutlineNode& p) { return find_slot(index, p).nodes; }
 
 }  // namespace mox

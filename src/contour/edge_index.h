@@ -37,14 +37,33 @@ struct EdgeIndex {
   std::vector<uint32_t> seen;          // per node: the last query that met it
   std::vector<int32_t> cell_start;     // per cell: where its filed pieces begin, and the end
   std::vector<int32_t> cell_begin;     // per cell: its first filed piece not yet passed
-  std::vector<int32_t> filed;          // pieces filed at the layout, cell by cell, in list order
+  // A piece as filed at the layout: its key and its box then (a piece only
+  // shortens when it is split, so its box stays within the filed one).
+  struct Filed {
+    uint64_t key;
+    int32_t node;
+    int16_t x_lo, x_hi, y_lo, y_hi;
+  };
+  std::vector<Filed> filed;            // pieces filed at the layout, cell by cell, in list order
   std::vector<int32_t> cell_first;     // per cell: its first registration of a later piece
   std::vector<Registration> registrations;  // pieces split off after the layout
+  struct Laid {
+    int32_t node;            // the node that begins a piece filed at the layout
+    int32_t c0, c1, r0, r1;  // the cells its box meets, inclusive
+  };
+  std::vector<Laid> laid;              // the pieces of the layout, in list order
   std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
   std::vector<int32_t> candidates;     // pieces of one query, in key order
-  std::vector<uint64_t> places;        // the pairing: untwinned nodes by place
-  std::vector<int32_t> order;          // the pairing: nodes in list order
-  int32_t x0 = 0, y0 = 0, cell_w = 1, cell_h = 1, columns = 0, rows = 0;
+  struct PlaceSlot {
+    uint32_t place = 0;     // x in the high half, y in the low
+    int32_t nodes = 0;      // nodes of the list there; 0 for an empty slot
+    int32_t waiting = -1;   // an untwinned node there not yet paired
+  };
+  std::vector<PlaceSlot> place_slots;  // the pairing: the places of the list
+  int32_t place_bits = 0;              // 2^place_bits slots
+  // Cells are 2^cell_shift_x by 2^cell_shift_y units, so a place finds its
+  // cell by a shift.
+  int32_t x0 = 0, y0 = 0, cell_shift_x = 0, cell_shift_y = 0, columns = 0, rows = 0;
   uint32_t query = 0;
   size_t built_for = 0;                // nodes when the grid was last laid out
 };
@@ -57,7 +76,10 @@ size_t split_at_crossings(std::vector<OutlineNode>& nodes, size_t used, EdgeInde
 
 // Pairs the nodes of the list from `first` on that have no twin yet: at
 // each place, the first with the second in list order, the third with the
-// fourth, and so on.
+// fourth, and so on.  The index keeps the places of the list.
 void pair_equal_nodes(std::vector<OutlineNode>& nodes, int32_t first, EdgeIndex& index);
+
+// The number of nodes of the list last paired that stand at p's place.
+int32_t nodes_at_place(EdgeIndex& index, const OutlineNode& p);
 
 }  // namespace mox

@@ -37,6 +37,15 @@ Box box_of(PointRun r, int32_t n) {
   }
   return b;
 }
+// The box of the whole run (closed or not), or of all but its last point
+// when `all_but_last` (and the run is closed, that is the same box).
+Box run_box(PointRun r, bool all_but_last) {
+  if (r.closed_bounds) {
+    const PointRun::Bounds& b = *r.closed_bounds;
+    return {b.x_lo, b.x_hi, b.y_lo, b.y_hi};
+  }
+  return box_of(r, all_but_last ? r.n - 1 : r.n);
+}
 void widen(Box& b, const Box& e) {
   b.x_lo = std::min(b.x_lo, e.x_lo);
   b.x_hi = std::max(b.x_hi, e.x_hi);
@@ -166,8 +175,8 @@ std::optional<Joint> first_shared_vertex(PointRun a, PointRun b, JoinSearch& s) 
   const int32_t na = a.n - 1;  // the last point repeats the first
   const int32_t nb = b.n - 1;
   if (na < 1 || nb < 1) return std::nullopt;
-  const Box a_box = box_of(a, na);
-  const Box b_box = box_of(b, nb);
+  const Box a_box = run_box(a, true);
+  const Box b_box = run_box(b, true);
   if (apart(a_box, b_box)) return std::nullopt;
   // B's vertices within A's box by place, then by index: the first of a
   // place is the smallest j there.
@@ -199,7 +208,7 @@ std::optional<Joint> first_shared_vertex(PointRun a, PointRun b, JoinSearch& s) 
 
 std::optional<Joint> first_crossing(PointRun a, PointRun b, JoinSearch& s) {
   if (a.n < 2 || b.n < 2) return std::nullopt;
-  const Box a_box = box_of(a, a.n);
+  const Box a_box = run_box(a, false);
   // B's edges that may meet an edge of A, in order, and the box they span:
   // an edge lies apart from A's box when both its ends lie beyond one side.
   s.edges.clear();

@@ -19,11 +19,16 @@
 
 namespace mox {
 
-// The points of an entry, as the store keeps them.
+// The points of an entry, as the store keeps them, and for a closed entry
+// its bounds when they are known (so they need not be found again).
 struct PointRun {
+  struct Bounds {
+    int16_t x_lo, x_hi, y_lo, y_hi;
+  };
   const int16_t* x;
   const int16_t* y;
   int32_t n;
+  std::optional<Bounds> closed_bounds{};
 };
 
 // Where A is spliced into B: the joint's place and the indices of the

@@ -98,7 +98,11 @@ bool open_join(ContourStore& store, Entry s, Entry r) {
   return true;
 }
 
-PointRun points_of(ConstEntry e) { return {e.xs(), e.ys(), e.points()}; }
+PointRun points_of(ConstEntry e) {
+  PointRun run{e.xs(), e.ys(), e.points()};
+  if (e.closed()) run.closed_bounds = PointRun::Bounds{e.x_min(), e.x_max(), e.y_min(), e.y_max()};
+  return run;
+}
 
 // The closed entry A spliced into B at their first shared vertex, else at
 // their first crossing: B up to the joint, once around A from the joint

@@ -95,39 +95,6 @@ int64_t turn_left_sum(const OutlineNode& cur, const OutlineNode& nx, const Outli
 // touch): T compares the branches with one another only, and where the way
 // back lies between them it takes the branch that turns right.
 
-// The ring nodes (every node but the head) by place, sorted once, on the
-// first question, for counting the nodes that stand at one place.
-class PlaceCounts {
- public:
-  PlaceCounts(NodeTable& t, std::vector<int32_t>& sorted) : t_(t), sorted_(sorted) {}
-
-  int32_t at(const OutlineNode& p) {
-    if (!ready_) sort();
-    const auto below = [this](int32_t node, const OutlineNode& q) {
-      return std::pair(t_[node].x, t_[node].y) < std::pair(q.x, q.y);
-    };
-    const auto above = [this](const OutlineNode& q, int32_t node) {
-      return std::pair(q.x, q.y) < std::pair(t_[node].x, t_[node].y);
-    };
-    const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), p, below);
-    const auto last = std::upper_bound(first, sorted_.end(), p, above);
-    return static_cast<int32_t>(last - first);
-  }
-
- private:
-  void sort() {
-    sorted_.clear();
-    for (int32_t i = 1; i < static_cast<int32_t>(t_.used()); ++i) sorted_.push_back(i);
-    std::sort(sorted_.begin(), sorted_.end(), [this](int32_t a, int32_t b) {
-      return std::pair(t_[a].x, t_[a].y) < std::pair(t_[b].x, t_[b].y);
-    });
-    ready_ = true;
-  }
-  NodeTable& t_;
-  std::vector<int32_t>& sorted_;
-  bool ready_ = false;
-};
-
 // Nodes at one place are few: a branch that has not left its place after
 // this many steps never does (it ran into used nodes or round the place).
 constexpr int32_t kMostStepsAtOnePlace = 8;
@@ -228,7 +195,7 @@ bool node_before_start(NodeTable& t, int32_t start, Point& p) {
 // stays open for the other pass through the crossing.  At a crossing on an
 // end point the branches are judged as above.  Returns the number of points
 // written.
-int32_t walk(NodeTable& t, PlaceCounts& places, ContourStore& store, int32_t start,
+int32_t walk(NodeTable& t, ContourStore& store, int32_t start,
              int16_t* out_x, int16_t* out_y) {
   Arrival arrival{out_x, out_y, 0, {0, 0}, false};
   arrival.has_before_start = node_before_start(t, start, arrival.before_start);
@@ -245,7 +212,7 @@ int32_t walk(NodeTable& t, PlaceCounts& places, ContourStore& store, int32_t sta
       const int32_t l = t[twin].next;
       bool to_twin = turn_left_sum(t[cur], t[nx], t[twin], t[l]) >= 0;
       const OutlineNode here = t[cur];
-      const int32_t nodes_here = places.at(here);
+      const int32_t nodes_here = nodes_at_place(store.edge_index, here);
       const bool step_of_no_length = same_place(t[nx], here) || same_place(t[l], here);
       const bool crowded = step_of_no_length && nodes_here > 3;
       store.met_crowded_place = store.met_crowded_place || crowded;
@@ -284,8 +251,7 @@ bool normalise_outline(ContourStore& store, size_t at) {
   // outline may be longer than the entry by its crossing nodes.
   make_room(store, at + kEntryHeaderWords + table.used() + 1);
   Entry out = entry_at(store, at);
-  PlaceCounts places(table, store.places);
-  const int32_t written = walk(table, places, store, start, out.xs(), out.ys());
+  const int32_t written = walk(table, store, start, out.xs(), out.ys());
   if (written < 2 || out.xs()[written - 1] != out.xs()[0] ||
       out.ys()[written - 1] != out.ys()[0]) {
     // A walk that ends away from where it began would leave the outline

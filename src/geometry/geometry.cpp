@@ -129,6 +129,41 @@ void arc_points(std::vector<int16_t>& out, Point centre, int16_t r, int32_t a,
   });
 }
 
+// --- the tables of CircleOffsets ------------------------------------------
+
+// The components as circle_offset_in_turn forms them: the rounded product
+// of each degree 0..90, lowered by 1, then turned a quarter at a time
+// ((x, y) -> (-y, x)), the low 16 bits kept.  The y offset of degree
+// d + 90 is the x offset of degree d.
+void CircleOffsets::make_table(int16_t r, Table& offsets) {
+  int32_t lowered[91];
+  for (size_t m = 0; m <= 90; ++m) lowered[m] = (int32_t{r} * SineTable[m] + 5000) / 10000 - 1;
+  for (int32_t d = 0; d < kDegrees; ++d) {
+    const int32_t q = (d / 90) % 4;
+    const int32_t m = d % 90;
+    int32_t y = 0;
+    switch (q) {
+      case 0: y = lowered[m]; break;
+      case 1: y = lowered[90 - m]; break;
+      case 2: y = -lowered[m]; break;
+      default: y = -lowered[90 - m]; break;
+    }
+    offsets[d] = wrap16(y);
+  }
+}
+
+const int16_t* CircleOffsets::second_sight(Slot& slot, int16_t r) {
+  if (!slot.seen || slot.seen_r != r) {
+    slot.seen = true;
+    slot.seen_r = r;
+    return nullptr;
+  }
+  make_table(r, slot.offsets);
+  slot.filled = true;
+  slot.r = r;
+  return slot.offsets;
+}
+
 // --- distances -------------------------------------------------------------
 
 

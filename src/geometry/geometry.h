@@ -71,17 +71,16 @@ int32_t arc_step(int16_t r, uint16_t scale_num, uint16_t scale_den);
 void arc_points(std::vector<int16_t>& out, Point centre, int16_t r, int32_t a,
                 int32_t b, uint16_t scale_num, uint16_t scale_den);
 
-// The same points handed to put(x, y) one by one, so a caller builds its
-// kadr in place.  The angles run in 64 bits: the end may be raised by a
-// turn and the last step may overshoot before it is cut back, and neither
-// may wrap, so the loop ends for any pair of angles.
-template <class Put>
-void for_each_arc_point(Point centre, int16_t r, int32_t a, int32_t b, uint16_t scale_num,
-                        uint16_t scale_den, Put&& put) {
+// The walk of arc_points: put(x, y) for each point, the offset of each
+// from offset(turn), the angle brought into 0..359.  The angles run in 64
+// bits: the end may be raised by a turn and the last step may overshoot
+// before it is cut back, and neither may wrap, so the loop ends for any
+// pair of angles.
+template <class Offset, class Put>
+void walk_arc(Point centre, int32_t a, int32_t b, int64_t step, Offset&& offset, Put&& put) {
   int64_t at = a;
   int64_t end = b;
   if (end <= at) end += 360;
-  const int64_t step = arc_step(r, scale_num, scale_den);
   int64_t turn = at % 360;  // the angle brought into 0..359, kept in step with at
   if (turn < 0) turn += 360;
   for (;;) {
@@ -92,15 +91,67 @@ void for_each_arc_point(Point centre, int16_t r, int32_t a, int32_t b, uint16_t 
       turn = at % 360;
       if (turn < 0) turn += 360;
     }
-    const Point offset = circle_offset_in_turn(r, static_cast<int32_t>(turn));
-    put(static_cast<int16_t>(static_cast<uint16_t>(centre.x + offset.x)),
-        static_cast<int16_t>(static_cast<uint16_t>(centre.y + offset.y)));
+    const Point o = offset(static_cast<int32_t>(turn));
+    put(static_cast<int16_t>(static_cast<uint16_t>(centre.x + o.x)),
+        static_cast<int16_t>(static_cast<uint16_t>(centre.y + o.y)));
     if (at >= end) break;
     at += step;
     turn += step;
     if (turn >= 360) turn -= 360;
   }
 }
+
+// The number of points walk_arc puts for these angles and step.
+inline int64_t arc_point_count(int32_t a, int32_t b, int64_t step) {
+  int64_t end = b;
+  if (end <= a) end += 360;
+  return end > a ? (end - a + step - 1) / step + 1 : 1;
+}
+
+// The same points handed to put(x, y) one by one, so a caller builds its
+// kadr in place.
+template <class Put>
+void for_each_arc_point(Point centre, int16_t r, int32_t a, int32_t b, uint16_t scale_num,
+                        uint16_t scale_den, Put&& put) {
+  walk_arc(centre, a, b, arc_step(r, scale_num, scale_den),
+           [r](int32_t turn) { return circle_offset_in_turn(r, turn); }, put);
+}
+
+// circle_offset of every whole degree for the radii a plot draws again and
+// again (pads, vias, arcs of one size): a point of an arc is then two loads
+// instead of two products.  A radius gets its table the second time it is
+// asked for, so a plot of ever new radii pays nothing for it.
+class CircleOffsets {
+ public:
+  // offsets[d] is the y offset at degree d and offsets[d + 90] the x
+  // offset, for d in 0..359.
+  static constexpr int kDegrees = 450;
+  using Table = int16_t[kDegrees];
+  static void make_table(int16_t r, Table& offsets);
+
+  // The table of radius r, or null (then circle_offset_in_turn gives them).
+  const int16_t* find(int16_t r) {
+    Slot& slot = slots_[slot_of(r)];
+    if (slot.filled && slot.r == r) return slot.offsets;
+    return second_sight(slot, r);
+  }
+
+ private:
+  struct Slot {
+    bool filled = false;
+    bool seen = false;  // `seen_r` asked for once
+    int16_t r = 0;
+    int16_t seen_r = 0;
+    Table offsets;
+  };
+  static constexpr size_t kSlots = 32;
+  static size_t slot_of(int16_t r) {
+    return (static_cast<uint16_t>(r) * 40503u >> 11) % kSlots;
+  }
+  const int16_t* second_sight(Slot& slot, int16_t r);
+
+  Slot slots_[kSlots];
+};
 
 // |dx| + |dy| in 16 bits, as the pen-travel sort compares distances:
 // |-32768| is 32768 and the sum wraps modulo 65536; callers compare the

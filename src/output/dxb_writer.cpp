@@ -5,6 +5,7 @@
 // constant width.  All numbers are written little-endian whatever the host.
 #include "output/dxb_writer.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -82,91 +83,93 @@ void DxbWriter::new_layer(uint16_t colour) {
 
 namespace {
 
-// The items of one LINE kadr, gathered so they leave in a few writes.  A
-// write may end the run (a full disk), so the last piece is written by
-// flush(), never by a destructor.
-class ItemRun {
- public:
-  explicit ItemRun(PlotWriter& out) : out_(out) {}
-  ItemRun(const ItemRun&) = delete;
-  ItemRun& operator=(const ItemRun&) = delete;
+// Items of one point each (vertices, line extensions) are built straight
+// in the output: the code and the point's two words as the kadr holds them,
+// little-endian, which is how the items hold them too.  A piece of at most
+// this many points is built at a time.
+constexpr int32_t kPointsAtOnce = 1024;
 
-  void add(const Item& item) {
-    if (sizeof bytes_ - used_ < item.size) flush();
-    std::memcpy(bytes_ + used_, item.bytes, item.size);
-    used_ += item.size;
-  }
-  // An item of a code and one point, written in place.
-  void add_point(uint8_t code, Point p) {
-    if (sizeof bytes_ - used_ < 5) flush();
-    uint8_t* at = bytes_ + used_;
-    at[0] = code;
-    store_s16(at + 1, p.x);
-    store_s16(at + 3, p.y);
-    used_ += 5;
-  }
-
-  // An item of a code and one point for each of `count` points stored as
-  // little-endian words, which is how the items hold them too.
-  void add_points(uint8_t code, const uint8_t* words, int32_t count) {
-    while (count > 0) {
-      int32_t fit = static_cast<int32_t>((sizeof bytes_ - used_) / 5);
-      if (fit == 0) {
-        flush();
-        continue;
-      }
-      if (fit > count) fit = count;
-      uint8_t* at = bytes_ + used_;
-      for (int32_t i = 0; i < fit; ++i, at += 5, words += 4) {
-        at[0] = code;
-        std::memcpy(at + 1, words, 4);
-      }
-      used_ += 5 * static_cast<size_t>(fit);
-      count -= fit;
+// Eight bytes stored for each five-byte item, so a point's item is two
+// stores; the room asked for covers the three beyond the last item.
+uint8_t* put_point_items(uint8_t* at, uint8_t code, const uint8_t* words, int32_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (int32_t i = 0; i < count; ++i, at += 5, words += 4) {
+      uint32_t point;
+      std::memcpy(&point, words, 4);
+      const uint64_t item = code | uint64_t{point} << 8;
+      std::memcpy(at, &item, 8);
+    }
+  } else {
+    for (int32_t i = 0; i < count; ++i, at += 5, words += 4) {
+      at[0] = code;
+      std::memcpy(at + 1, words, 4);
     }
   }
+  return at;
+}
 
-  void flush() {
-    if (used_ != 0) out_.write_output(bytes_, used_);
-    used_ = 0;
-  }
-
- private:
-  PlotWriter& out_;
-  size_t used_ = 0;
-  uint8_t bytes_[1024];
-};
+uint8_t* put_word(uint8_t* at, int16_t w) {
+  store_s16(at, w);
+  return at + 2;
+}
 
 }  // namespace
 
+// The items of each piece of points go to the output as they are built;
+// a write that fails there ends the run (a full disk).
+void DxbWriter::put_points(uint8_t code, const uint8_t* words, int32_t count) {
+  while (count > 0) {
+    const int32_t piece = count < kPointsAtOnce ? count : kPointsAtOnce;
+    uint8_t* at = out_.output_room(5 * static_cast<size_t>(piece) + 8);
+    out_.output_commit(put_point_items(at, code, words, piece));
+    words += 4 * static_cast<size_t>(piece);
+    count -= piece;
+  }
+}
+
 void DxbWriter::line(const KadrView& k) {
-  int32_t n = k.point_count();
+  const int32_t n = k.point_count();
   if (n == 0) return;
   ensure_header();
-  ItemRun items(out_);
-  // A single point (a dot of a font stroke) is drawn as a line to itself,
-  // so the dot stays visible.
-  Point p0 = k.point(0);
-  Point p1 = n >= 2 ? k.point(1) : p0;
-  uint8_t width = k.w();
-  const PointWords points = k.points();
+  const uint8_t* words = k.bytes() + 4;
+  const uint8_t width = k.w();
+  // Most lines are built in one piece; a long one's points go in pieces.
+  const bool whole = n <= kPointsAtOnce;
+  uint8_t* at = out_.output_room(whole ? 5 * static_cast<size_t>(n) + 32 : 16);
   if (width != 0) {
-    Item head;
-    head.byte(kPolyline).word(0).byte(kWidth).word(width).word(width);
-    items.add(head);
-    items.add_points(kVertex, points.bytes, n);
-    if (n < 2) items.add_point(kVertex, p0);
-    Item end;
-    end.byte(kSeqend);
-    items.add(end);
-    items.flush();
+    // Polyline, width, one vertex for each point (a single point twice:
+    // the dot of a font stroke stays visible), seqend.
+    at[0] = kPolyline;
+    at = put_word(at + 1, 0);
+    at[0] = kWidth;
+    at = put_word(at + 1, width);
+    at = put_word(at, width);
+    if (whole) {
+      at = put_point_items(at, kVertex, words, n);
+      if (n < 2) at = put_point_items(at, kVertex, words, 1);
+    } else {
+      out_.output_commit(at);
+      put_points(kVertex, words, n);
+      at = out_.output_room(1);
+    }
+    at[0] = kSeqend;
+    out_.output_commit(at + 1);
     return;
   }
-  Item first;
-  first.byte(kLine).word(p0.x).word(p0.y).word(p1.x).word(p1.y);
-  items.add(first);
-  if (n > 2) items.add_points(kLineExtension, points.bytes + 8, n - 2);
-  items.flush();
+  // A line through the first two points (a single point: a line to
+  // itself), then a line extension for each further point.
+  at[0] = kLine;
+  std::memcpy(at + 1, words, 4);
+  std::memcpy(at + 5, n >= 2 ? words + 4 : words, 4);
+  at += 9;
+  if (n <= 2) {
+    out_.output_commit(at);
+  } else if (whole) {
+    out_.output_commit(put_point_items(at, kLineExtension, words + 8, n - 2));
+  } else {
+    out_.output_commit(at);
+    put_points(kLineExtension, words + 8, n - 2);
+  }
 }
 
 void DxbWriter::end() {

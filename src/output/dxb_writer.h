@@ -33,6 +33,9 @@ class DxbWriter {
   void start_file();
   void ensure_header();
   void put_scale(uint16_t scale_num, uint16_t scale_den);
+  // Items of a code and one point each, for `count` points stored as
+  // little-endian words.
+  void put_points(uint8_t code, const uint8_t* words, int32_t count);
 
   PlotWriter& out_;
   uint16_t plot_scale_num_ = 1;

@@ -55,6 +55,13 @@ class PlotWriter {
     settle();
     output_->write(bytes, count);
   }
+  // Bytes of the output built in place (the items of a DXB line): room for
+  // n bytes, then output_commit(end) takes those before end.
+  uint8_t* output_room(size_t n) {
+    settle();
+    return output_->room(n);
+  }
+  void output_commit(const uint8_t* end) { output_->commit(end); }
 
   // A kadr of a plain pass (no sort), written as it lies in the input:
   // kadrs that follow one another there leave in one piece.  The bytes must

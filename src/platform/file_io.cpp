@@ -137,12 +137,17 @@ void ByteSink::flush_buffer() {
 
 void ByteSink::write_past_buffer(const uint8_t* bytes, size_t count) {
   flush_buffer();
-  if (count >= buffer_.size() / 2) {
+  if (count >= capacity_ / 2) {
     drain(bytes, count);
     return;
   }
   std::memcpy(buffer_.data(), bytes, count);
   used_ = count;
+}
+
+void ByteSink::make_room(size_t n) {
+  flush_buffer();
+  if (buffer_.size() < n) buffer_.resize(n);
 }
 
 FileSink::FileSink(int fd, FileLayer& files) : ByteSink(kBlockBytes), fd_(fd), files_(files) {}

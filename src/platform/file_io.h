@@ -72,7 +72,7 @@ class ByteSink {
   virtual ~ByteSink() = default;
   void write(const uint8_t* bytes, size_t count) {
     // A large piece goes to drain() as it is, without a copy.
-    if (count <= buffer_.size() - used_ && count < buffer_.size() / 2) {
+    if (count <= capacity_ - used_ && count < capacity_ / 2) {
       uint8_t* to = buffer_.data() + used_;
       used_ += count;
       if (count <= kShortCopy && count % 4 == 0) {
@@ -85,9 +85,19 @@ class ByteSink {
     }
     write_past_buffer(bytes, count);
   }
+  // Bytes written in place: room for n of them (a few kilobytes at most),
+  // then commit(end) takes what was written before end.
+  uint8_t* room(size_t n) {
+    if (buffer_.size() - used_ < n) make_room(n);
+    return buffer_.data() + used_;
+  }
+  void commit(const uint8_t* end) {
+    used_ = static_cast<size_t>(end - buffer_.data());
+    if (used_ > capacity_) flush_buffer();  // a sink that keeps nothing
+  }
 
  protected:
-  explicit ByteSink(size_t buffer_bytes) : buffer_(buffer_bytes) {}
+  explicit ByteSink(size_t buffer_bytes) : buffer_(buffer_bytes), capacity_(buffer_bytes) {}
   // Takes bytes beyond the buffer, in order; a short write ends the run
   // with Disk FULL.
   virtual void drain(const uint8_t* bytes, size_t count) = 0;
@@ -96,10 +106,12 @@ class ByteSink {
 
  private:
   void write_past_buffer(const uint8_t* bytes, size_t count);
+  void make_room(size_t n);
 
   static constexpr size_t kShortCopy = 32;
 
   std::vector<uint8_t> buffer_;
+  size_t capacity_;  // the bytes kept before they are drained
   size_t used_ = 0;
 };
 

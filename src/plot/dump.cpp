@@ -1,9 +1,10 @@
 // dump.cpp - one entry per kadr, field by field, on standard output.
 #include "plot/dump.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "base/word16.h"
 
@@ -13,96 +14,146 @@ namespace mox {
 
 namespace {
 
-// The text of every 16-bit word as %d gives it, made once: nearly every
-// number of a listing is a word, and a copy costs less than its digits.
-struct WordText {
-  char chars[7];
-  uint8_t length;
+// The four characters of each number 0..9999 with its leading zeros, the
+// first in the low byte: 40 KB, which stays in the cache over a listing.
+struct FourDigits {
+  uint32_t text[10000];
+  constexpr FourDigits() : text() {
+    for (uint32_t i = 0; i < 10000; ++i)
+      text[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
+                ('0' + i % 10) << 24;
+  }
 };
+constexpr FourDigits kFourDigits;
 
-const WordText* word_texts() {
-  static const std::vector<WordText> table = [] {
-    std::vector<WordText> t(65536);
-    for (uint32_t u = 0; u < 65536; ++u) {
-      int32_t v = static_cast<int16_t>(static_cast<uint16_t>(u));
-      WordText& w = t[u];
-      char digits[6];
-      int n = 0;
-      uint32_t a = v < 0 ? static_cast<uint32_t>(-v) : static_cast<uint32_t>(v);
-      do {
-        digits[n++] = static_cast<char>('0' + a % 10);
-        a /= 10;
-      } while (a != 0);
-      size_t at = 0;
-      if (v < 0) w.chars[at++] = '-';
-      while (n > 0) w.chars[at++] = digits[--n];
-      w.length = static_cast<uint8_t>(at);
-    }
-    return t;
-  }();
-  return table.data();
+// A word as %d gives it, written at `to` with up to eight bytes stored
+// whatever its length (the room asked for covers them); returns the end of
+// its text.  Five digit places are filled from a lone digit and four from
+// the table without a branch on the length, and the leading zeros shifted
+// out: the coordinates of a listing come in every length, and a branch on
+// it would guess wrong on a good part of them.
+inline char* put_word(char* to, int16_t v) {
+  const bool negative = v < 0;
+  *to = '-';
+  to += negative;
+  const uint32_t u = negative ? 0u - static_cast<uint32_t>(int32_t{v}) : static_cast<uint32_t>(v);
+  const uint32_t digits = 1u + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint32_t high = u / 10000;  // 0..3
+    uint64_t text = (uint64_t{'0'} + high) | uint64_t{kFourDigits.text[u - high * 10000]} << 8;
+    text >>= 8 * (5 - digits);
+    std::memcpy(to, &text, sizeof text);
+  } else {
+    uint32_t rest = u;
+    for (uint32_t i = digits; i > 0; --i, rest /= 10) to[i - 1] = static_cast<char>('0' + rest % 10);
+  }
+  return to + digits;
 }
 
-// The text of one entry, built by hand: a listing of a large plot is
-// mostly numbers, and printf's parsing of its format for every field would
-// cost more than the rest of the run.  Written out when full and at the end.
+// Any other number as %d: written back to front.
+char* put_number(char* to, int64_t v) {
+  uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  if (v < 0) *to++ = '-';
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  while (n > 0) *to++ = digits[--n];
+  return to;
+}
+
+// The text of one entry, built by hand straight into the console's block
+// for standard output: a listing of a large plot is mostly numbers, and
+// printf's parsing of its format for every field would cost more than the
+// rest of the run.
 class Entry {
  public:
-  explicit Entry(Console& c) : c_(c) {}
-  ~Entry() { flush(); }
+  explicit Entry(Console& c) : c_(c), to_(c.out_room(kRoom)), end_(c.room_end()) {}
+  ~Entry() { c_.out_commit(to_); }
   Entry(const Entry&) = delete;
   Entry& operator=(const Entry&) = delete;
 
   // A short text: a literal or a kadr's name.
   Entry& text(std::string_view s) {
-    if (s.size() > kRoom - used_) flush();
-    std::memcpy(buf_ + used_, s.data(), s.size());
-    used_ += s.size();
+    if (s.size() + kField > static_cast<size_t>(end_ - to_)) {
+      c_.out_commit(to_);
+      c_.write(s.data(), s.size());
+      take_room();
+      return *this;
+    }
+    std::memcpy(to_, s.data(), s.size());
+    to_ += s.size();
     return *this;
   }
   // A literal: its length known here, so the copy is a few stores.
   template <size_t N>
   Entry& text(const char (&s)[N]) {
-    if (N - 1 > kRoom - used_) flush();
-    std::memcpy(buf_ + used_, s, N - 1);
-    used_ += N - 1;
+    make_room();
+    std::memcpy(to_, s, N - 1);
+    to_ += N - 1;
     return *this;
   }
   // As %d.
   Entry& number(int64_t v) {
     make_room();
-    used_ += v >= -32768 && v <= 32767 ? put_word(buf_ + used_, static_cast<int16_t>(v))
-                                       : put_number(buf_ + used_, v);
+    to_ = v >= -32768 && v <= 32767 ? put_word(to_, static_cast<int16_t>(v)) : put_number(to_, v);
     return *this;
   }
   // As "label=%d,", for labels of at most two letters.
   void field(const char* label, int16_t v) {
     make_room();
-    char* to = buf_ + used_;
+    char* to = to_;
     *to++ = label[0];
     if (label[1] != 0) *to++ = label[1];
     *to++ = '=';
-    to += put_word(to, v);
+    to = put_word(to, v);
     *to++ = ',';
-    used_ = static_cast<size_t>(to - buf_);
+    to_ = to;
   }
   // The points of a kadr, as "x=%d,y=%d," for each, straight from its words.
   void points(const uint8_t* words, int32_t count) {
     for (int32_t i = 0; i < count; ++i, words += 4) {
       make_room();
-      char* to = buf_ + used_;
+      char* to = to_;
       to[0] = 'x';
       to[1] = '=';
-      to += 2;
-      to += put_word(to, load_s16(words));
+      to = put_word(to + 2, load_s16(words));
       to[0] = ',';
       to[1] = 'y';
       to[2] = '=';
-      to += 3;
-      to += put_word(to, load_s16(words + 2));
+      to = put_word(to + 3, load_s16(words + 2));
       *to++ = ',';
-      used_ = static_cast<size_t>(to - buf_);
+      to_ = to;
     }
+  }
+  // The head of an entry, in one piece: the opening ("LINE: (", padded to
+  // 16 bytes), the length, then "<t_label>" t, "<w_label>" w and "\n    ",
+  // t in hexadecimal or decimal.
+  template <size_t T, size_t W>
+  void head(const char (&opening)[16], size_t opening_length, int32_t length,
+            const char (&t_label)[T], uint8_t t, bool t_hex, const char (&w_label)[W], uint8_t w) {
+    make_room();
+    char* to = to_;
+    std::memcpy(to, opening, 16);
+    to = length <= 32767 ? put_word(to + opening_length, static_cast<int16_t>(length))
+                         : put_number(to + opening_length, length);
+    std::memcpy(to, t_label, T - 1);
+    to += T - 1;
+    if (t_hex) {
+      static constexpr char kDigits[] = "0123456789abcdef";
+      const bool two = t >= 16;
+      to[0] = kDigits[two ? t >> 4 : t];
+      to[1] = kDigits[t & 15];
+      to += 1 + two;
+    } else {
+      to = put_word(to, t);
+    }
+    std::memcpy(to, w_label, W - 1);
+    to = put_word(to + W - 1, w);
+    std::memcpy(to, "\n    ", 5);
+    to_ = to + 5;
   }
   // As %x.
   Entry& hex(uint32_t v) {
@@ -114,63 +165,30 @@ class Entry {
       digits[n++] = kDigits[v & 15];
       v >>= 4;
     } while (v != 0);
-    while (n > 0) buf_[used_++] = digits[--n];
+    while (n > 0) *to_++ = digits[--n];
     return *this;
   }
 
  private:
-  // Room for the longest number and its sign, or a field.
+  // Room for the longest field, point or number and the bytes stored
+  // beyond its text.
+  static constexpr size_t kField = 64;
+  static constexpr size_t kRoom = 4096;
+
   void make_room() {
-    if (kRoom - used_ < 32) flush();
-  }
-  void flush() {
-    if (used_ != 0) c_.write(buf_, used_);
-    used_ = 0;
-  }
-  // A word's text from the table, eight bytes copied whatever its length
-  // (make_room leaves more than that free).
-  size_t put_word(char* to, int16_t v) const {
-    const WordText& t = words_[static_cast<uint16_t>(v)];
-    std::memcpy(to, t.chars, sizeof t.chars);
-    return t.length;
-  }
-  // Written back to front, two digits at a time: most numbers of a listing
-  // are coordinates.
-  static size_t put_number(char* to, int64_t v) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-    size_t digits = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
-    for (uint64_t t = u / 100000; t != 0; t /= 10) ++digits;
-    size_t length = digits;
-    if (v < 0) {
-      *to++ = '-';
-      ++length;
+    if (static_cast<size_t>(end_ - to_) < kField) {
+      c_.out_commit(to_);
+      take_room();
     }
-    char* d = to + digits;
-    while (u >= 100) {
-      const uint64_t pair = u % 100;
-      u /= 100;
-      d -= 2;
-      d[0] = kPairs[2 * pair];
-      d[1] = kPairs[2 * pair + 1];
-    }
-    if (u >= 10) {
-      d[-2] = kPairs[2 * u];
-      d[-1] = kPairs[2 * u + 1];
-    } else {
-      d[-1] = static_cast<char>('0' + u);
-    }
-    return length;
+  }
+  void take_room() {
+    to_ = c_.out_room(kRoom);
+    end_ = c_.room_end();
   }
 
-  static constexpr size_t kRoom = 4096;
   Console& c_;
-  const WordText* words_ = word_texts();
-  size_t used_ = 0;
-  char buf_[kRoom];
+  char* to_;
+  char* end_;
 };
 
 }  // namespace
@@ -178,7 +196,10 @@ class Entry {
 bool dump_selected(Console& c, uint16_t dump_level, uint16_t depth) {
   if (dump_level == 0) return false;
   if (dump_level == 1) return depth == 0;
-  for (uint16_t i = 0; i < depth; ++i) std::fputc('>', c.out);
+  if (depth == 0) return true;
+  char* to = c.out_room(depth);
+  std::memset(to, '>', depth);
+  c.out_commit(to + depth);
   return true;
 }
 
@@ -218,6 +239,20 @@ constexpr GroupLayout kPoint(uint16_t type, std::string_view name) {
   return {type, name, 2, 2, {{0, "x"}, {1, "y"}}};
 }
 
+// "NAME: (" padded to 16 bytes, so the head copies it in one move.
+struct Opening {
+  char text[16];
+  size_t length;
+};
+constexpr Opening opening_of(std::string_view name) {
+  Opening o{};
+  size_t at = 0;
+  for (char ch : name) o.text[at++] = ch;
+  for (char ch : std::string_view(": (")) o.text[at++] = ch;
+  o.length = at;
+  return o;
+}
+
 constexpr GroupLayout kLayouts[] = {
     kPoint(kadr::LINE, "LINE"),
     kPoint(kadr::POLY, "POLY"),
@@ -230,9 +265,20 @@ constexpr GroupLayout kLayouts[] = {
     {kadr::RECT, "RECT", 4, 4, {{0, "x1"}, {1, "y1"}, {2, "x2"}, {3, "y2"}}},
 };
 
-const GroupLayout* layout_of(uint16_t type) {
-  for (const auto& l : kLayouts)
-    if (l.type == type) return &l;
+constexpr auto kOpenings = [] {
+  std::array<Opening, std::size(kLayouts)> o{};
+  for (size_t i = 0; i < o.size(); ++i) o[i] = opening_of(kLayouts[i].name);
+  return o;
+}();
+
+// The layout of a type and its index in kLayouts.
+const GroupLayout* layout_of(uint16_t type, size_t& index) {
+  for (size_t i = 0; i < std::size(kLayouts); ++i) {
+    if (kLayouts[i].type == type) {
+      index = i;
+      return &kLayouts[i];
+    }
+  }
   return nullptr;
 }
 
@@ -258,18 +304,19 @@ void print_groups(Entry& e, const KadrView& k, const GroupLayout& layout) {
 }  // namespace
 
 void dump_flsh(Console& c, const KadrView& k) {
+  static constexpr Opening kFlsh = opening_of("FLSH");
   Entry e(c);
-  e.text("FLSH: (").number(k.payload_length()).text(") apr=").number(k.t());
-  e.text(" or=").number(k.w()).text("\n    ");
+  e.head(kFlsh.text, kFlsh.length, k.payload_length(), ") apr=", k.t(), false, " or=", k.w());
   print_groups(e, k, kPoint(kadr::FLSH, "FLSH"));
 }
 
 void dump_drawing(Console& c, const KadrView& k) {
-  const GroupLayout* layout = layout_of(k.type());
+  size_t index = 0;
+  const GroupLayout* layout = layout_of(k.type(), index);
   if (!layout) return;
   Entry e(c);
-  e.text(layout->name).text(": (").number(k.payload_length()).text(") t=").hex(k.t());
-  e.text(" w=").number(k.w()).text("\n    ");
+  const Opening& opening = kOpenings[index];
+  e.head(opening.text, opening.length, k.payload_length(), ") t=", k.t(), true, " w=", k.w());
   print_groups(e, k, *layout);
 }
 
@@ -304,8 +351,10 @@ void dump_text(Console& c, const KadrView& k) {
   // The string as stored, up to its zero byte and never past the payload.
   const uint8_t* s = k.bytes() + 12;
   size_t room = k.byte_length() > 12 ? k.byte_length() - 12 : 0;
-  for (size_t i = 0; i < room && s[i] != 0; ++i) std::fputc(s[i], c.out);
-  c.print("\"\n");
+  size_t length = 0;
+  while (length < room && s[length] != 0) ++length;
+  c.write(reinterpret_cast<const char*>(s), length);
+  c.write("\"\n", 2);
 }
 
 }  // namespace mox

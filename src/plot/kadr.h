@@ -9,8 +9,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/point.h"
@@ -40,6 +42,19 @@ class KadrBuffer {
  private:
   std::vector<uint8_t> bytes_;
 };
+
+// A point's two words stored at once: a later reader that takes the point
+// as one 4-byte unit (the DXB items) then finds it whole, where two 2-byte
+// stores would make that load wait for both.
+inline void store_point(uint8_t* p, int16_t x, int16_t y) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint32_t v = uint32_t{static_cast<uint16_t>(x)} | uint32_t{static_cast<uint16_t>(y)} << 16;
+    std::memcpy(p, &v, sizeof v);
+  } else {
+    store_s16(p, x);
+    store_s16(p + 2, y);
+  }
+}
 
 // Points stored as little-endian x, y words, read in place.
 struct PointWords {
@@ -114,19 +129,22 @@ class KadrBuilder {
     buf_->put(pos, static_cast<uint16_t>(w));
     ++n_;
   }
-  void push(Point p) {
-    push(p.x);
-    push(p.y);
-  }
+  void push(Point p) { push_point(p.x, p.y); }
   // Both words of a point, the room for them made once.
   void push_point(int16_t x, int16_t y) {
     const size_t pos = at_ + 4 + 2 * static_cast<size_t>(n_);
     buf_->reserve(pos + 4);
-    uint8_t* to = buf_->data() + pos;
-    store_s16(to, x);
-    store_s16(to + 2, y);
+    store_point(buf_->data() + pos, x, y);
     n_ += 2;
   }
+  // Room for `words` payload words from the start of the payload, written
+  // in place; set_payload_length then says how many were written.  The
+  // pointer is good until the buffer next grows.
+  uint8_t* payload_room(int64_t words) {
+    buf_->reserve(at_ + 4 + 2 * static_cast<size_t>(words));
+    return buf_->data() + at_ + 4;
+  }
+  void set_payload_length(int32_t words) { n_ = words; }
   // Drops the payload, keeping the header for the next group.
   void clear_payload() { n_ = 0; }
   int32_t payload_length() const { return n_; }

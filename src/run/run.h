@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "contour/contour_engine.h"
+#include "geometry/geometry.h"
 #include "output/coordinate_table.h"
 #include "output/dxb_writer.h"
 #include "output/plot_writer.h"
@@ -58,6 +59,7 @@ struct Run {
   uint16_t skip_next_eopoly = 0;
 
   Transform frame;  // window, scale word, -M, -R, -V
+  CircleOffsets circles;  // of the radii the arcs use again and again
   uint16_t current_colour = 0;
   WarningCounts warnings;
 

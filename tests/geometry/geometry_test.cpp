@@ -184,6 +184,26 @@ TEST(GeometryCircleOffset, QuarterTurnsOfTheFirstQuadrantForEveryRadiusAndDegree
   }
 }
 
+// The table of a radius holds exactly the offsets of every degree, for every
+// radius; a radius gets it the second time it is asked for.
+TEST(GeometryCircleOffsets, TableOfEveryRadiusIsTheOffsetOfEveryDegree) {
+  CircleOffsets::Table table;
+  for (int32_t r = -32768; r <= 32767; ++r) {
+    CircleOffsets::make_table(static_cast<int16_t>(r), table);
+    for (int32_t deg = 0; deg < 360; ++deg) {
+      const Point want = circle_offset_in_turn(static_cast<int16_t>(r), deg);
+      if (table[deg + 90] != want.x || table[deg] != want.y)
+        FAIL() << "r " << r << " degree " << deg;
+    }
+  }
+  CircleOffsets circles;
+  EXPECT_EQ(circles.find(250), nullptr);
+  const int16_t* offsets = circles.find(250);
+  ASSERT_NE(offsets, nullptr);
+  EXPECT_EQ((Point{offsets[90], offsets[0]}), circle_offset(250, 0));
+  EXPECT_EQ(circles.find(250), offsets);
+}
+
 // --- arc_step --------------------------------------------------------------
 
 TEST(GeometryArcStep, StepPerRadiusAtScaleOne) {

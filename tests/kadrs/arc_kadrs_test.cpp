@@ -153,6 +153,18 @@ TEST(ArcKadrs, DxbArcsAreDrawnAtTheMappedAngles) {
   EXPECT_NE(full.find(",x=6,y=6,\n"), std::string::npos) << full;
 }
 
+// A radius drawn again takes its points from a table of every degree: the
+// arc is the same, point for point, as the first one of that radius.
+TEST(ArcKadrs, ArcsOfARadiusDrawnAgainKeepTheirPoints) {
+  for (const char* group : {"0,0 100 0 37 211", "-700,300 -100 0 300 10", "5,5 0 0 0 0",
+                            "0,0 1500 0 -32768 32767", "-1000,-1000 32767 0 91 89"}) {
+    const std::string once = generated_entries(dxb_listing(std::string("ARC ") + group + "\n"));
+    const std::string thrice = generated_entries(
+        dxb_listing(std::string("ARC ") + group + " " + group + " " + group + "\n"));
+    EXPECT_EQ(thrice, once + once + once) << group;
+  }
+}
+
 TEST(ArcKadrs, Arc3BecomesALineOfTenPoints) {
   EXPECT_EQ(dxb_listing("ARC_3 t=1 w=2 0,0 100,0 0,100\n"),
             "ARC_3: (6) t=1 w=2\n    xc=0,yc=0,xn=100,yn=0,xk=0,yk=100,\n"

@@ -112,7 +112,7 @@ CapturedConsole::~CapturedConsole() {
 }
 
 std::string CapturedConsole::out() {
-  std::fflush(console_.out);
+  console_.flush();
   return std::string(out_buf_, out_len_);
 }
 

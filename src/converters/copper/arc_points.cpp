@@ -9,9 +9,12 @@ namespace mox {
 
 namespace {
 
-// Enough for the widest circle of a plot at a tolerance far below any
-// photoplotter's, yet a bound on what one arc may cost.
-constexpr int32_t kMaxChordsPerTurn = 1 << 16;
+// Enough to hold 1 um on a circle of 3.3 m radius, beyond any plotter's
+// bed, yet a bound on what one arc may cost: at a huge plot unit the
+// tolerance falls to a tick and a circle of thousands of units would
+// otherwise take tens of thousands of chords, and a plot of a hundred such
+// circles minutes to merge.
+constexpr int32_t kMaxChordsPerTurn = 1 << 12;
 
 }  // namespace
 

@@ -317,15 +317,22 @@ void DxfConverter::end_runs() {
   const std::string& name = layer();
   for (const HairlineRun& run : joined.open)
     writer_.polyline(name, path_of(run.points, false), 0, run.dashed);
-  std::vector<DxfPath> outlines;
-  outlines.reserve(joined.closed.size());
-  for (const HairlineRun& run : joined.closed) {
-    outlines.push_back(path_of(run.points, true));
-    writer_.polyline(name, outlines.back(), 0, run.dashed);
-  }
-  for (const FillGroup& g : joined.fills) {
-    std::vector<const DxfPath*> boundaries{&outlines[g.outer]};
-    for (size_t h : g.holes) boundaries.push_back(&outlines[h]);
+  for (const HairlineRun& run : joined.closed)
+    writer_.polyline(name, path_of(run.points, true), 0, run.dashed);
+  const double per_tick = static_cast<double>(unit_nm_) / kTicksPerUnit;
+  auto path = [per_tick](const CopperPath& p) {
+    DxfPath out;
+    out.closed = true;
+    for (const CopperPoint& q : p)
+      out.vertices.push_back({std::llround(static_cast<double>(q.X) * per_tick),
+                              std::llround(static_cast<double>(q.Y) * per_tick), 0});
+    return out;
+  };
+  for (const FilledIsland& island : joined.fills) {
+    std::vector<DxfPath> paths{path(island.outer)};
+    for (const CopperPath& hole : island.holes) paths.push_back(path(hole));
+    std::vector<const DxfPath*> boundaries;
+    for (const DxfPath& p : paths) boundaries.push_back(&p);
     writer_.hatch(name, boundaries);
   }
 }

@@ -3,8 +3,10 @@
 #include "converters/dxf/outlines.h"
 
 #include <algorithm>
-#include <numeric>
+#include <optional>
 #include <unordered_map>
+
+#include "converters/common/outline_chains.h"
 
 namespace mox {
 
@@ -47,59 +49,69 @@ JoinedRuns HairlineRuns::finish(bool fill) {
     return n;
   };
 
-  for (size_t i = 0; i < n; ++i) {
-    if (used[i]) continue;
+  // A chain begins at a run that continues no other, so that runs a
+  // pen-travel sort has put out of order still join from the first; then
+  // at the runs left (outlines whose every run continues another).
+  std::unordered_map<uint32_t, std::vector<size_t>> ends;
+  for (size_t i = 0; i < n; ++i)
+    if (!runs_[i].closed() && runs_[i].points.size() >= 2)
+      ends[key(runs_[i].points.back())].push_back(i);
+  auto continues_another = [&](size_t i) {
+    const auto it = ends.find(key(runs_[i].points.front()));
+    if (it == ends.end()) return false;
+    for (size_t j : it->second)
+      if (j != i && runs_[j].dashed == runs_[i].dashed) return true;
+    return false;
+  };
+  struct Joined {
+    size_t first;
+    std::vector<HairlineRun> closed;
+    std::optional<HairlineRun> open;
+  };
+  std::vector<Joined> chains;
+  auto join_from = [&](size_t i) {
     used[i] = true;
+    Joined joined{i, {}, {}};
     HairlineRun chain = std::move(runs_[i]);
-    size_t last = i;
-    while (!chain.closed()) {
+    if (chain.points.size() < 2) {  // a dot
+      joined.open = std::move(chain);
+      chains.push_back(std::move(joined));
+      return;
+    }
+    size_t last = i, from = 0;
+    bool left = true;
+    while (true) {
+      std::vector<Outline> loops;
+      left = close_at_start(chain.points, from, loops);
+      for (Outline& loop : loops) joined.closed.push_back({std::move(loop), chain.dashed});
+      if (!left) break;
       const size_t j = take_next(chain.points.back(), chain.dashed, last);
       if (j == n) break;
       used[j] = true;
       const std::vector<Point>& more = runs_[j].points;
+      from = chain.points.size();
       chain.points.insert(chain.points.end(), more.begin() + 1, more.end());
       last = j;
     }
-    (chain.closed() ? out.closed : out.open).push_back(std::move(chain));
+    if (left) joined.open = std::move(chain);
+    chains.push_back(std::move(joined));
+  };
+  for (size_t i = 0; i < n; ++i)
+    if (!used[i] && (runs_[i].closed() || !continues_another(i))) join_from(i);
+  for (size_t i = 0; i < n; ++i)
+    if (!used[i]) join_from(i);
+  std::sort(chains.begin(), chains.end(),
+            [](const Joined& a, const Joined& b) { return a.first < b.first; });
+  for (Joined& j : chains) {
+    for (HairlineRun& run : j.closed) out.closed.push_back(std::move(run));
+    if (j.open) out.open.push_back(std::move(*j.open));
   }
   runs_.clear();
   if (!fill) return out;
-
-  // Largest first: an outline's container is the smallest earlier one that
-  // holds it.  Inside a filled outline, one of the opposite sense is its
-  // hole; one of the same sense, or one inside a hole, is filled itself.
-  std::vector<size_t> order;
-  std::vector<int64_t> area(out.closed.size());
-  std::vector<OutlineBox> boxes(out.closed.size());
-  for (size_t i = 0; i < out.closed.size(); ++i) {
-    if (out.closed[i].dashed) continue;
-    area[i] = twice_signed_area(out.closed[i].points);
-    if (area[i] == 0) continue;
-    boxes[i] = box_of(out.closed[i].points);
-    order.push_back(i);
-  }
-  auto size = [&](size_t i) { return area[i] < 0 ? -area[i] : area[i]; };
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
-  constexpr size_t kNone = SIZE_MAX;
-  std::vector<size_t> group_of(out.closed.size(), kNone);  // kNone for a hole
-  for (size_t k = 0; k < order.size(); ++k) {
-    const size_t i = order[k];
-    size_t container = kNone;
-    for (size_t m = k; m-- > 0;) {
-      const size_t j = order[m];
-      if (size(j) <= size(i) || !boxes[j].holds(boxes[i])) continue;
-      if (!contains(out.closed[j].points, out.closed[i].points)) continue;
-      container = j;
-      break;
-    }
-    if (container != kNone && group_of[container] != kNone &&
-        (area[container] < 0) != (area[i] < 0)) {
-      out.fills[group_of[container]].holes.push_back(i);
-    } else {
-      group_of[i] = out.fills.size();
-      out.fills.push_back({i, {}});
-    }
-  }
+  std::vector<Outline> solid;
+  for (const HairlineRun& run : out.closed)
+    if (!run.dashed) solid.push_back(run.points);
+  out.fills = fill_outlines(solid);
   return out;
 }
 

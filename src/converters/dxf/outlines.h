@@ -4,10 +4,9 @@
 // The contour engine writes each outline as LINE kadrs of width 0, at most
 // 101 points each, every kadr starting where the one before it ended and
 // the last point equal to the first.  The runs of one colour are joined
-// back: a run that closes is an outline, one that does not stays a line.
-// Outlines of one colour do not cross.  A hole lies inside its outline and
-// runs the other way round; an outline inside another of the same sense,
-// or inside a hole, is an area of its own.
+// back: a run that comes back to its start is an outline, closed there (what
+// follows is a run of its own), one that does not stays a line.  The solid
+// outlines of a colour are filled together by the non-zero rule.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +14,7 @@
 #include <vector>
 
 #include "base/point.h"
-#include "converters/common/outline_geometry.h"
+#include "converters/copper/outline_fill.h"
 
 namespace mox {
 
@@ -25,17 +24,10 @@ struct HairlineRun {
   bool closed() const { return points.size() >= 3 && points.front() == points.back(); }
 };
 
-// An area to fill: an outline and the holes directly inside it, as indices
-// into the closed runs.
-struct FillGroup {
-  size_t outer = 0;
-  std::vector<size_t> holes;
-};
-
 struct JoinedRuns {
   std::vector<HairlineRun> open;
   std::vector<HairlineRun> closed;
-  std::vector<FillGroup> fills;  // only solid closed runs that enclose an area
+  std::vector<FilledIsland> fills;  // the area the solid closed runs enclose
 };
 
 class HairlineRuns {
@@ -45,7 +37,7 @@ class HairlineRuns {
   bool empty() const { return runs_.empty(); }
   // Joins the runs added since the last call, in the order of the plot
   // where it can: a kadr continues the run before it when it starts at its
-  // end, else the first kadr that does; then sorts the outlines.
+  // end, else the first kadr that does; then fills the outlines.
   JoinedRuns finish(bool fill);
 
  private:

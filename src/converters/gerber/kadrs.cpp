@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "converters/copper/outline_fill.h"
 #include "platform/stroke_font.h"
 #include "plot/kadr_types.h"
 #include "plot/text_strokes.h"
@@ -124,7 +125,7 @@ void GerberLayer::outline_run(KadrView k, const GerberUnits& u) {
   for (int32_t i = 0; i < k.point_count(); ++i) points_.push_back(k.point(i));
   chainer_.add_run(points_);
   for (Outline& o : chainer_.take_closed()) {
-    if (twice_signed_area(o) == 0) {
+    if (encloses_nothing(o)) {
       stroke(o, 0, u);  // a closed line round no area
     } else {
       batch_.push_back(std::move(o));
@@ -132,9 +133,32 @@ void GerberLayer::outline_run(KadrView k, const GerberUnits& u) {
   }
 }
 
+// The held outlines filled together by the non-zero rule: each island dark,
+// then its holes clear, an island in a hole after that hole.
 void GerberLayer::draw_outlines(const GerberUnits& u) {
   if (batch_.empty()) return;
-  for (const PlacedOutline& p : place_outlines(batch_)) region(batch_[p.index], p.dark, u);
+  const double per_tick = static_cast<double>(u.unit_nm) / kTicksPerUnit;
+  auto contour = [&](const CopperPath& path, bool dark) {
+    std::vector<GerberPoint> at;
+    for (const CopperPoint& p : path) {
+      const GerberPoint g{std::llround(static_cast<double>(p.X) * per_tick),
+                          std::llround(static_cast<double>(p.Y) * per_tick)};
+      if (at.empty() || g != at.back()) at.push_back(g);
+    }
+    if (at.size() > 1 && at.back() == at.front()) at.pop_back();
+    if (at.size() < 3) return;
+    writer_.polarity(dark);
+    writer_.begin_region();
+    writer_.move(at[0]);
+    for (size_t i = 1; i < at.size(); ++i) writer_.line_to(at[i]);
+    writer_.line_to(at[0]);
+    writer_.end_region();
+    writer_.polarity(true);
+  };
+  for (const FilledIsland& island : fill_outlines(batch_)) {
+    contour(island.outer, true);
+    for (const CopperPath& hole : island.holes) contour(hole, false);
+  }
   batch_.clear();
 }
 
@@ -266,7 +290,7 @@ void GerberLayer::draw(KadrView k, const GerberUnits& u, const GerberApertures& 
   switch (type) {
     case kadr::LINE:
       if (k.t() != 0) ++notes.dashed;
-      if (k.w() == 0 && fill_outlines_) {
+      if (k.w() == 0 && k.t() == 0 && fill_outlines_) {
         outline_run(k, u);
         break;
       }

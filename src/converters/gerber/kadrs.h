@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "converters/common/aperture_table.h"
-#include "converters/gerber/outlines.h"
+#include "converters/common/outline_chains.h"
 #include "converters/gerber/writer.h"
 #include "plot/kadr.h"
 

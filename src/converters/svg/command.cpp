@@ -100,7 +100,8 @@ std::string svg_usage() {
       "  --copper                  the same as the default\n"
       "  Or the strokes of the plot, each kadr as its pen draws it:\n"
       "  --strokes                 draw the strokes, not the painted copper\n"
-      "  --outlines                the same, for outline plots (mox10 -J)\n"
+      "  --outlines                the same, closed zero-width outlines filled\n"
+      "                            (plots of mox10 -J)\n"
       "  --width N                 width of the picture in pixels (default 1024)\n"
       "  --window X0,Y0,X1,Y1      draw only this part of the plot (plot units)\n"
       "  (--width and --window draw the strokes too)\n");
@@ -152,6 +153,7 @@ OptionTaken parse_svg_option(const std::vector<std::string>& words, size_t& i,
   if (word == "--copper") return OptionTaken::Taken;
   if (word == "--strokes" || word == "--outlines") {
     options.strokes_asked = true;
+    if (word == "--outlines") options.fill_outlines = true;
     return OptionTaken::Taken;
   }
   if (is_option(word, "--background")) {

@@ -86,6 +86,7 @@ void SvgPicture::draw_plot(InputFile& input) {
   report_.trailing_bytes = static_cast<uint32_t>(input.length() % kUnitBytes);
   report_.no_chosen_colour =
       !options_.colours.all() && (report_.plot_colours & options_.colours).none();
+  while (!chainers_.empty()) fill_outlines(chainers_.begin()->first);
   close_span();
 }
 
@@ -117,6 +118,18 @@ void SvgPicture::take_kadr(KadrView k, int64_t position) {
   report_.plot_colours.set(colour_);
   if (!options_.colours[colour_]) return;
   if (window_set_ && outside_window(k)) report_.outside.note(type, position);
+  if (options_.fill_outlines) {
+    // A void cuts the outlines drawn before it, so they are filled first.
+    if (type == kadr::PVOID || type == kadr::CVOID) fill_outlines(colour_);
+    if (type == kadr::LINE && k.w() == 0 && k.t() == 0 && k.point_count() >= 2) {
+      OutlineChainer& chainer = chainers_[colour_];
+      scratch_points_.clear();
+      for (int32_t i = 0; i < k.point_count(); ++i) scratch_points_.push_back(k.point(i));
+      chainer.add_run(scratch_points_);
+      std::vector<Outline>& held = outlines_[colour_];
+      for (Outline& o : chainer.take_closed()) held.push_back(std::move(o));
+    }
+  }
   element_.clear();
   SvgBounds own;
   SvgShapes shapes(element_, options_.view_set ? own : drawn_);
@@ -131,6 +144,21 @@ void SvgPicture::take_kadr(KadrView k, int64_t position) {
   append_to_colour(colour_);
   spool_.append(element_);
   if (type == kadr::PVOID || type == kadr::CVOID) masked_.set(colour_);
+  ++report_.elements;
+}
+
+void SvgPicture::fill_outlines(uint8_t colour) {
+  const auto chainer = chainers_.find(colour);
+  if (chainer == chainers_.end()) return;
+  std::vector<Outline> held = std::move(outlines_[colour]);
+  outlines_.erase(colour);
+  chainers_.erase(chainer);  // what never closed is drawn already, as lines
+  if (held.empty()) return;
+  element_.clear();
+  SvgShapes shapes(element_, drawn_);
+  shapes.filled_outlines(held);
+  append_to_colour(colour);
+  spool_.append(element_);
   ++report_.elements;
 }
 

@@ -18,11 +18,13 @@
 
 #include <array>
 #include <bitset>
+#include <map>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "converters/common/outline_chains.h"
 #include "converters/common/progress.h"
 #include "converters/common/skipped_kadrs.h"
 #include "converters/svg/copper_picture.h"
@@ -45,6 +47,10 @@ struct SvgOptions {
   // which only that picture knows).
   bool copper = true;
   bool strokes_asked = false;  // --strokes or --outlines
+  // --outlines: the closed outlines the zero-width lines of a colour form
+  // (as the contour engine writes them) are filled as well, by the
+  // non-zero rule.
+  bool fill_outlines = false;
   bool framing_asked = false;  // --width or --window
   std::string copper_asked;    // the first option only the copper knows
 
@@ -90,6 +96,8 @@ class SvgPicture {
 
   void take_kadr(KadrView k, int64_t position);
   void take_window(KadrView k);
+  // The colour's closed outlines held so far, filled, as an element of it.
+  void fill_outlines(uint8_t colour);
   bool outside_window(KadrView k) const;
   void append_to_colour(uint8_t colour);
   void close_span();
@@ -102,6 +110,7 @@ class SvgPicture {
   MarkupSpool spool_;
   std::string element_;           // markup of the kadr being drawn
   std::vector<int16_t> scratch_;  // its points
+  std::vector<Point> scratch_points_;
   SvgBounds drawn_;
   SvgBounds windows_;             // union of every WINDOW frame
   bool window_set_ = false;       // a WINDOW kadr clips what follows
@@ -111,6 +120,10 @@ class SvgPicture {
   std::array<std::vector<Span>, 256> spans_;
   std::vector<uint8_t> order_;  // colours in the order they were first drawn
   std::bitset<256> masked_;     // colours that drew a void: drawn through a mask
+  // Per colour, for --outlines: its zero-width runs joined, and the closed
+  // outlines not yet filled.
+  std::map<uint8_t, OutlineChainer> chainers_;
+  std::map<uint8_t, std::vector<Outline>> outlines_;
   int32_t open_colour_ = -1;
   uint64_t open_begin_ = 0;
 };

@@ -140,6 +140,22 @@ void SvgShapes::polygon(const std::vector<int16_t>& xy) {
   out_ += " fill=\"currentColor\" stroke=\"none\"/>\n";
 }
 
+void SvgShapes::filled_outlines(const std::vector<Outline>& outlines) {
+  if (outlines.empty()) return;
+  out_ += "<path class=\"outline-fill\" d=\"";
+  for (const Outline& o : outlines) {
+    for (size_t i = 0; i + 1 < o.size(); ++i) {
+      out_.push_back(i ? 'L' : 'M');
+      append_int(out_, o[i].x);
+      out_.push_back(' ');
+      append_int(out_, -int32_t{o[i].y});
+      bounds_.add(o[i].x, o[i].y);
+    }
+    out_.push_back('Z');
+  }
+  out_ += "\" fill=\"currentColor\" fill-rule=\"nonzero\" stroke=\"none\"/>\n";
+}
+
 // Black in the mask hides what the colour drew before; what it draws later
 // paints over the void.  The outline inherits fill="none" and the mask's
 // white stroke; plain dash ends, as square caps would close the gaps.

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/common/outline_geometry.h"
 #include "geometry/geometry.h"
 
 namespace mox {
@@ -53,6 +54,9 @@ class SvgShapes {
   void stroke(const std::vector<int16_t>& xy, uint8_t width, bool dashed);
   // Polygon filled in the group colour.
   void polygon(const std::vector<int16_t>& xy);
+  // Closed outlines filled together in the group colour by the non-zero
+  // rule, as one path; nothing when there are none.
+  void filled_outlines(const std::vector<Outline>& outlines);
   // A void, for a colour drawn as a mask (copper white, voids black): a
   // dashed outline (class "void-edge") two pixels wide on its boundary, then
   // the void in black (class "void"), which takes the outline's inner half.

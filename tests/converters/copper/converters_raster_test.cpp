@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +177,178 @@ INSTANTIATE_TEST_SUITE_P(Boards, ConverterRaster, ::testing::ValuesIn(copper_tes
                              if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                            return name;
                          });
+
+// Plots of outlines (as mox10 -J writes them) given with --outlines: each
+// converter fills the closed outlines of a colour together by the non-zero
+// rule, a chain closed where it passes its own start; a chain that never
+// comes back stays a thin line.  What a case paints is given by its loops,
+// independently of how its kadrs split them.
+struct OutlinePlot {
+  std::string name;
+  std::vector<std::vector<Point>> kadrs;  // zero-width LINE kadrs, in order
+  std::vector<std::vector<Point>> loops;  // filled together
+  std::vector<std::vector<Point>> lines;  // thin, not filled
+};
+
+std::vector<Point> box_outline(int16_t x0, int16_t y0, int16_t x1, int16_t y1, bool clockwise) {
+  std::vector<Point> p{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+  if (!clockwise) std::reverse(p.begin(), p.end());
+  return p;
+}
+
+std::vector<Point> joined(std::vector<Point> a, const std::vector<Point>& b) {
+  a.insert(a.end(), b.begin() + 1, b.end());
+  return a;
+}
+
+std::vector<OutlinePlot> outline_plots() {
+  std::vector<OutlinePlot> plots;
+  const std::vector<Point> square = box_outline(20, 20, 80, 80, true);
+  plots.push_back({"closed", {square}, {square}, {}});
+  const std::vector<Point> tail{{20, 20}, {140, 20}, {140, 60}};
+  const std::vector<Point> big = box_outline(100, 100, 180, 180, true);
+  const std::vector<Point> lobe{{100, 100}, {60, 100}, {60, 140}, {100, 100}};
+  plots.push_back({"past its start",
+                   {joined(square, tail), joined(big, lobe)},
+                   {square, big, lobe},
+                   {tail}});
+  const std::vector<Point> u{{20, 20}, {20, 80}, {80, 80}, {80, 20}, {30, 20}};
+  plots.push_back({"ends away", {u}, {}, {u}});
+  const std::vector<Point> outer = box_outline(10, 10, 190, 190, true),
+                           hole = box_outline(40, 40, 160, 160, false),
+                           island = box_outline(70, 70, 130, 130, true),
+                           twice = box_outline(90, 90, 110, 110, true);
+  plots.push_back({"nested", {hole, outer, twice, island}, {outer, hole, island, twice}, {}});
+  const std::vector<Point> a = box_outline(20, 20, 100, 100, true),
+                           b = box_outline(60, 60, 140, 140, false),
+                           eight{{120, 20}, {120, 80}, {180, 20}, {180, 80}, {120, 20}};
+  plots.push_back({"crossing", {a, b, eight}, {a, b, eight}, {}});
+  // A long walk in runs of 101 points, out of order, past its start inside
+  // a run and on.
+  std::vector<Point> ring;
+  for (int16_t d = 0; d < 120; ++d) ring.push_back({40, static_cast<int16_t>(40 + d)});
+  for (int16_t d = 0; d < 120; ++d) ring.push_back({static_cast<int16_t>(40 + d), 160});
+  for (int16_t d = 0; d < 120; ++d) ring.push_back({160, static_cast<int16_t>(160 - d)});
+  for (int16_t d = 0; d < 120; ++d) ring.push_back({static_cast<int16_t>(160 - d), 40});
+  ring.push_back(ring.front());
+  const std::vector<Point> on{{40, 40}, {20, 40}, {20, 20}};
+  const std::vector<Point> walk = joined(ring, on);
+  std::vector<std::vector<Point>> runs;
+  for (size_t first = 0; first + 1 < walk.size(); first += 100)
+    runs.emplace_back(walk.begin() + static_cast<long>(first),
+                      walk.begin() + static_cast<long>(std::min(first + 100, walk.size() - 1)) + 1);
+  std::reverse(runs.begin(), runs.end());
+  plots.push_back({"in runs", runs, {ring}, {on}});
+  return plots;
+}
+
+// The rule: a pixel centre is copper where the loops wind round it a
+// non-zero number of times.
+Raster nonzero_fill(const std::vector<std::vector<Point>>& loops, int32_t width, int32_t height) {
+  Raster r(width, height);
+  for (int32_t j = 0; j < height; ++j)
+    for (int32_t i = 0; i < width; ++i) {
+      const double x = i + 0.5, y = j + 0.5;
+      int winding = 0;
+      for (const std::vector<Point>& loop : loops)
+        for (size_t k = 0; k + 1 < loop.size(); ++k) {
+          const Point p = loop[k], q = loop[k + 1];
+          if ((p.y <= y) == (q.y <= y)) continue;
+          const double cross = (q.x - p.x) * (y - p.y) - (x - p.x) * (q.y - p.y);
+          if (q.y > p.y && cross > 0) ++winding;
+          if (q.y < p.y && cross < 0) --winding;
+        }
+      r.set(i, j, winding != 0);
+    }
+  return r;
+}
+
+// Thin lines are not judged: near every line and loop the drawn pixels are
+// taken as the rule's.
+void ignore_near_lines(const OutlinePlot& plot, const Raster& reference, Raster& drawn) {
+  std::vector<std::vector<Point>> all = plot.loops;
+  all.insert(all.end(), plot.lines.begin(), plot.lines.end());
+  for (int32_t j = 0; j < drawn.height; ++j)
+    for (int32_t i = 0; i < drawn.width; ++i)
+      for (const std::vector<Point>& line : all)
+        for (size_t k = 0; k + 1 < line.size(); ++k) {
+          const double px = i + 0.5 - line[k].x, py = j + 0.5 - line[k].y;
+          const double dx = line[k + 1].x - line[k].x, dy = line[k + 1].y - line[k].y;
+          const double t = std::clamp((px * dx + py * dy) / std::max(1.0, dx * dx + dy * dy), 0.0, 1.0);
+          if (std::hypot(px - t * dx, py - t * dy) < 2.5) drawn.set(i, j, reference.at(i, j));
+        }
+}
+
+TEST(OutlinesRaster, EachConverterFillsByTheNonZeroRule) {
+  if (!installed("gerbv") || !installed("rsvg-convert") || !std::filesystem::exists("/usr/bin/python3") ||
+      std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "gerbv, rsvg-convert or python3-ezdxf is not installed";
+  constexpr int32_t kSize = 200;
+  const std::string helper =
+      (std::filesystem::path(__FILE__).parent_path() / "dxf-hatch-rows").string();
+  for (const OutlinePlot& plot : outline_plots()) {
+    // The window lies beyond the raster, so its frame in the picture does too.
+    Board board{{kadr::WINDOW, 0, {-20, -20, kSize + 20, kSize + 20, 0, 1, 0, 0}}, colour_kadr(1)};
+    for (const std::vector<Point>& k : plot.kadrs) {
+      std::vector<int16_t> xy;
+      for (Point p : k) xy.insert(xy.end(), {p.x, p.y});
+      board.push_back(line_kadr(0, xy));
+    }
+    ScratchDir dir;
+    dir.write("board.plt", plot_bytes(board));
+    const Raster reference = nonzero_fill(plot.loops, kSize, kSize);
+    auto judge = [&](Raster drawn, const char* converter) {
+      ignore_near_lines(plot, reference, drawn);
+      const RasterDiff d = compare_away_from_edges(reference, drawn);
+      EXPECT_EQ(d.differing, 0) << plot.name << ", " << converter << ": " << d.first;
+    };
+
+    auto [status, out] = sh("'" + tool("plt2gbr") + "' --outlines board.plt");
+    ASSERT_EQ(status, 0) << plot.name;
+    char window[64];
+    std::snprintf(window, sizeof window, "%.6fx%.6f", kSize / 1016.0, kSize / 1016.0);
+    std::tie(status, out) = sh("gerbv -x png -B 0 --dpi=1016 --origin=0x0 --window_inch=" +
+                               std::string(window) + " -b '#000000' -f '#ffffff' -o g.png board-c1.gbr");
+    ASSERT_EQ(status, 0) << plot.name;
+    judge(picture_raster("g.png", kSize, kSize), "plt2gbr");
+
+    std::tie(status, out) = sh("'" + tool("plt2dxf") + "' --outlines board.plt board.dxf && "
+                               "/usr/bin/python3 '" + helper + "' board.dxf 1 0.025 " +
+                               std::to_string(kSize) + " " + std::to_string(kSize));
+    ASSERT_EQ(status, 0) << plot.name;
+    Raster hatched(kSize, kSize);
+    std::istringstream rows(out);
+    std::string line;
+    for (int32_t row = 0; std::getline(rows, line) && row < kSize; ++row)
+      for (int32_t i = 0; i < kSize && i < static_cast<int32_t>(line.size()); ++i)
+        hatched.set(i, kSize - 1 - row, line[i] == '1');
+    judge(hatched, "plt2dxf");
+
+    // The picture of the strokes, one pixel a unit: its drawing's view box
+    // says where the plot lies in it.
+    std::tie(status, out) = sh("'" + tool("plt2svg") + "' --outlines --width 100 board.plt -");
+    ASSERT_EQ(status, 0) << plot.name;
+    const size_t at = out.find("viewBox=\"", out.find("class=\"drawing\""));
+    ASSERT_NE(at, std::string::npos);
+    int64_t vx = 0, vy = 0, vw = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "viewBox=\"%ld %ld %ld", &vx, &vy, &vw), 3);
+    std::tie(status, out) = sh("'" + tool("plt2svg") + "' --outlines --width " + std::to_string(vw) +
+                               " board.plt c.svg && rsvg-convert -o c.png c.svg && /usr/bin/python3 '" +
+                               mask_helper() + "' rows c.png " + palette_colour(1).substr(1) + " " +
+                               std::string(kSvgBackground).substr(1));
+    ASSERT_EQ(status, 0) << plot.name;
+    std::vector<std::string> picture;
+    std::istringstream picture_rows(out);
+    while (std::getline(picture_rows, line)) picture.push_back(line);
+    Raster drawn(kSize, kSize);
+    for (int32_t j = 0; j < kSize; ++j) {
+      const int64_t row = -vy - j - 1;  // the row whose pixel spans y = j .. j + 1
+      ASSERT_LT(row, static_cast<int64_t>(picture.size()));
+      for (int32_t i = 0; i < kSize; ++i) drawn.set(i, j, picture[row][i - vx] == '1');
+    }
+    judge(drawn, "plt2svg");
+  }
+}
 
 }  // namespace
 }  // namespace mox::test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "converters/copper/arc_band.h"
+#include "converters/copper/arc_points.h"
 #include "converters/copper/colour_copper.h"
 #include "converters/copper/copper_plot.h"
 #include "converters/copper/flash_shape.h"
@@ -141,6 +142,25 @@ TEST(CopperArcs, HairlineFinerThanATickStaysARing) {
   const double hairline = 2.0 / kTicksPerUnit;
   const double rings = 2 * kPi * (2 * 16963 + 2 * 26986) * hairline;
   EXPECT_NEAR(copper_area(regions), rings, 0.01 * rings);
+}
+
+// A circle takes a bounded number of chords: at a huge plot unit (1.6 m,
+// a window of scale word 63743) the tolerance falls to a tick, and a plot
+// of a hundred hairline circles of 30000 units took half a minute to merge
+// with 15000 chords each; 1 um still holds on a circle of 3.3 m.
+TEST(CopperArcs, ChordsOfAHugeCircleAreBounded) {
+  CopperSettings s;
+  s.unit_um = 25.0 * 63743;
+  s.hairline_units = 1.0 / 63743;
+  const std::vector<CopperRegion> regions =
+      copper_of({{kadr::CIRC, 0, {0, 0, 30000, 0, 0, 0}}}, s);
+  ASSERT_EQ(regions.size(), 1u);
+  ASSERT_EQ(regions[0].holes.size(), 1u);
+  EXPECT_LE(regions[0].outer.size(), 4096u);
+  EXPECT_GE(regions[0].outer.size(), 2048u);
+  const double tolerance = 1.0 / 25, r = 3.3e6 / 25;  // 1 um and 3.3 m at 25 um a unit
+  const int32_t n = chord_count(r, 2 * kPi, tolerance);
+  EXPECT_LE(r * (1 - std::cos(kPi / n)), tolerance);
 }
 
 // Flashes take their aperture's shape turned by the orientation.

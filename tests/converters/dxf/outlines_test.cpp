@@ -1,5 +1,5 @@
 // dxf_outlines_test.cpp - hairline runs joined into lines and outlines, and
-// outlines sorted into areas and holes.
+// the outlines filled.
 #include "converters/dxf/outlines.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +33,10 @@ TEST(DxfOutlines, PiecesAreJoinedIntoRunsInThePlotsOrder) {
   EXPECT_TRUE(runs.empty());
 }
 
-// A hole runs the other way round inside its outline; an outline of the
-// same sense inside another, and one inside a hole, are areas of their own;
-// a closed run of no area, or a dashed one, is not filled.
-TEST(DxfOutlines, HolesAreTheOutlinesOfTheOtherSenseInsideAnArea) {
+// The solid outlines of a colour are filled together (holes, islands in
+// them); a closed run of no area, or a dashed one, is not filled; a run
+// that passes its start is closed there.
+TEST(DxfOutlines, SolidOutlinesAreFilledTogether) {
   HairlineRuns runs;
   std::vector<Point> outer = box(0, 0, 1000, 1000, true);
   // The outer outline in two pieces, as the engine splits long outlines.
@@ -46,37 +46,22 @@ TEST(DxfOutlines, HolesAreTheOutlinesOfTheOtherSenseInsideAnArea) {
   runs.add(box(200, 200, 300, 300, true), false);   // an island in the hole
   runs.add(box(2000, 0, 3000, 1000, true), false);  // another area ...
   runs.add(box(2100, 100, 2200, 200, true), false); // ... with one of the same sense in it
-  runs.add(box(2500, 500, 2600, 600, false), false);  // and a hole touching nothing
   runs.add({{0, 2000}, {100, 2000}, {0, 2000}}, false);  // no area
   runs.add(box(0, 3000, 10, 3010, true), true);          // dashed
+  // Past its start and on.
+  runs.add({{5000, 0}, {5000, 10}, {5010, 10}, {5010, 0}, {5000, 0}, {4990, 0}}, false);
   const JoinedRuns j = runs.finish(true);
   ASSERT_EQ(j.closed.size(), 8u);
   EXPECT_EQ(j.closed[0].points, outer);
+  ASSERT_EQ(j.open.size(), 1u);
+  EXPECT_EQ(j.open[0].points, (std::vector<Point>{{5000, 0}, {4990, 0}}));
   ASSERT_EQ(j.fills.size(), 4u);
-  // Largest first.
-  EXPECT_EQ(j.fills[0].outer, 0u);
-  EXPECT_EQ(j.fills[0].holes, (std::vector<size_t>{1}));
-  EXPECT_EQ(j.fills[1].outer, 3u);
-  EXPECT_EQ(j.fills[1].holes, (std::vector<size_t>{5}));
-  EXPECT_EQ(j.fills[2].outer, 2u);
-  EXPECT_EQ(j.fills[3].outer, 4u);
+  size_t holes = 0;
+  for (const FilledIsland& f : j.fills) holes += f.holes.size();
+  EXPECT_EQ(holes, 1u);
 
   runs.add(box(0, 0, 10, 10, true), false);
   EXPECT_TRUE(runs.finish(false).fills.empty());
-}
-
-TEST(DxfOutlines, PointsOnTheEdgeAreNeitherInsideNorOutside) {
-  const std::vector<Point> b = box(0, 0, 10, 10, true);
-  EXPECT_EQ(point_side({5, 5}, b), Side::Inside);
-  EXPECT_EQ(point_side({10, 5}, b), Side::OnEdge);
-  EXPECT_EQ(point_side({0, 0}, b), Side::OnEdge);
-  EXPECT_EQ(point_side({11, 5}, b), Side::Outside);
-  EXPECT_EQ(point_side({5, 10}, b), Side::OnEdge);
-  // A triangle at the ends of the coordinate range, in 64 bits.
-  const std::vector<Point> t{{-32768, -32768}, {32767, -32768}, {-32768, 32767}, {-32768, -32768}};
-  EXPECT_EQ(point_side({-1000, -1000}, t), Side::Inside);
-  EXPECT_EQ(point_side({0, 0}, t), Side::Outside);  // beyond x + y = -1
-  EXPECT_EQ(point_side({0, -1}, t), Side::OnEdge);
 }
 
 }  // namespace

@@ -250,13 +250,18 @@ TEST_F(DxfTool, EngineOutlinesAreJoinedAndFilledAroundTheirHoles) {
   int hatches = 0;
   std::vector<size_t> outline_points;  // of each closed hairline polyline
   for (const std::string& line : got) {
-    if (line.rfind("HATCH layer=2 solid=1 paths=2 points=0,0;0,0.25;", 0) == 0) {
+    if (line.rfind("HATCH layer=2 solid=1 paths=2 points=", 0) == 0) {
       ++hatches;
+      EXPECT_NE(line.find("0,0;"), std::string::npos) << "the ring has its corner";
       const std::string hole = line.substr(line.find('|'));
-      EXPECT_NE(hole.find(";12.5,12.5;"), std::string::npos) << "the hole has its corner";
-      EXPECT_NE(hole.find(";37.5,37.5;"), std::string::npos) << "and the opposite one";
+      EXPECT_NE(hole.find("12.5,12.5;"), std::string::npos) << "the hole has its corner";
+      EXPECT_NE(hole.find("37.5,37.5;"), std::string::npos) << "and the opposite one";
     }
-    if (line.rfind("HATCH layer=2 solid=1 paths=1 points=20,20;20,20.25;", 0) == 0) ++hatches;
+    if (line.rfind("HATCH layer=2 solid=1 paths=1 points=", 0) == 0) {
+      ++hatches;
+      EXPECT_NE(line.find("20,20;"), std::string::npos) << "the island has its corner";
+      EXPECT_NE(line.find("30,30;"), std::string::npos) << "and the opposite one";
+    }
     if (line.rfind("LWPOLYLINE layer=2 closed=1 width=0 points=", 0) == 0)
       outline_points.push_back(
           static_cast<size_t>(std::count(line.begin(), line.begin() + line.find(" bulges"), ';')) + 1);
@@ -271,8 +276,8 @@ TEST_F(DxfTool, EngineOutlinesAreJoinedAndFilledAroundTheirHoles) {
   ASSERT_EQ(shell(dir, "'" + std::string(MOX10_BINARY) + "' track.plt out.plt -J </dev/null").status, 0);
   const std::vector<std::string> processed = convert("out.plt", "out.dxf");
   EXPECT_TRUE(contains(processed,
-                       "HATCH layer=1 solid=1 paths=1 points=12.025,12.975;37.975,12.975;"
-                       "37.975,12.025;12.025,12.025"))
+                       "HATCH layer=1 solid=1 paths=1 points=37.975,12.975;12.025,12.975;"
+                       "12.025,12.025;37.975,12.025"))
       << processed.size();
 }
 

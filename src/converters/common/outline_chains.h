@@ -1,12 +1,16 @@
-// gerber/outlines.h - the outlines of a contoured plot put back together:
-// the runs of zero-width LINE kadrs joined into closed outlines, and the
-// nesting of outlines that says which are copper and which are holes.
+// common/outline_chains.h - the outlines of a contoured plot put back
+// together: the runs of zero-width LINE kadrs joined into chains, and each
+// chain closed wherever it comes back to its own start.
 //
 // The contour engine writes an outline as LINE kadrs of width 0 of at most
 // 101 points, each after the first starting at the last point of the one
 // before, the last point equal to the first.  So a run of 101 points may
 // go on, a shorter one ends its outline.  A pen-travel sort may reorder the
 // runs, so a run joins whichever pending chain it continues.
+//
+// A walk of an outline may pass its start and go on (tracks drawn forward,
+// back and forward): the chain is closed there, an outline of its own, and
+// what follows is a new chain from that point.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +23,14 @@
 
 namespace mox {
 
-
 // Points of the longest run of one outline.
 constexpr size_t kOutlineRunPoints = 101;
+
+// Cuts off the front of `chain` up to each point at index `from` or later
+// that equals its first (at least two steps on) and appends it to `loops`
+// as a closed outline; `chain` keeps the rest from its last such point.
+// Returns whether anything is left to go on with (more than the one point).
+bool close_at_start(Outline& chain, size_t from, std::vector<Outline>& loops);
 
 class OutlineChainer {
  public:
@@ -52,19 +61,5 @@ class OutlineChainer {
   std::vector<Outline> closed_;
   size_t pending_ = 0;
 };
-
-// One outline of a batch, in the order to draw it, with its polarity.
-struct PlacedOutline {
-  size_t index;  // into the batch
-  bool dark;     // copper; false: a hole, cleared
-};
-
-// Orders closed outlines of non-zero area, which do not cross one another,
-// so that each is drawn after the outlines around it.  An area is copper
-// where the outlines around it wind round it a non-zero number of times, a
-// clockwise outline counting +1 and a counter-clockwise one -1: the engine
-// turns every outline it makes clockwise, and a hole inside an outline runs
-// the other way, so the hole comes out clear and an island in it dark.
-std::vector<PlacedOutline> place_outlines(const std::vector<Outline>& batch);
 
 }  // namespace mox
