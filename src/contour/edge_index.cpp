@@ -274,9 +274,9 @@ class Search {
       const OutlineNode& from = nodes[r];
       const OutlineNode& to = nodes[from.next];
       // One test of all five, without a branch for each.
-      const bool meets = (key[r] > after) & (std::max(from.x, to.x) >= b.x_lo) &
-                         (std::min(from.x, to.x) <= b.x_hi) & (std::max(from.y, to.y) >= b.y_lo) &
-                         (std::min(from.y, to.y) <= b.y_hi);
+      const int meets = int{key[r] > after} & int{std::max(from.x, to.x) >= b.x_lo} &
+                        int{std::min(from.x, to.x) <= b.x_hi} &
+                        int{std::max(from.y, to.y) >= b.y_lo} & int{std::min(from.y, to.y) <= b.y_hi};
       if (meets) candidates.push_back(r);
     };
     for (size_t i = 0; i < ix_.wide.size();) {
