@@ -103,6 +103,16 @@ class Search {
  private:
   OutlineNode& at(int32_t i) { return t_[static_cast<size_t>(i)]; }
 
+  // The twin nodes n1, n2 of one crossing put into the edges a-q and r-s.
+  void splice_crossing(int32_t a, int32_t q, int32_t r, int32_t s, int32_t n1, int32_t n2) {
+    at(a).next = n1;
+    at(n1).next = q;
+    at(n1).twin = n2;
+    at(r).next = n2;
+    at(n2).next = s;
+    at(n2).twin = n1;
+  }
+
   // A short list: each edge against every piece two nodes or more further
   // along, walked in list order; a piece split off at a crossing begins at
   // the crossing, so the walk steps over it.
@@ -121,12 +131,7 @@ class Search {
                                  at(s).y, jx, jy)) {
             const int32_t n1 = add_plain(jx, jy);
             const int32_t n2 = add_plain(jx, jy);
-            at(a).next = n1;
-            at(n1).next = q;
-            at(n1).twin = n2;
-            at(r).next = n2;
-            at(n2).next = s;
-            at(n2).twin = n1;
+            splice_crossing(a, q, r, s, n1, n2);
             q = n1;
           }
         }
@@ -358,12 +363,7 @@ class Search {
       }
       const int32_t n1 = add(jx, jy, own_edge);
       const int32_t n2 = add(jx, jy, edge_of(ix_.key[static_cast<size_t>(r)]));
-      at(a).next = n1;
-      at(n1).next = q;
-      at(n1).twin = n2;
-      at(r).next = n2;
-      at(n2).next = s;
-      at(n2).twin = n1;
+      splice_crossing(a, q, r, s, n1, n2);
       enter(n2);
       q = n1;
     }

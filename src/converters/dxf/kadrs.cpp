@@ -29,6 +29,18 @@ std::string numbers_with_noun(const std::bitset<256>& set, const char* noun) {
   return std::string(noun) + (set.count() == 1 ? " " : "s ") + number_list(set);
 }
 
+// A boundary of the copper model (in ticks) as a closed DXF path in
+// nanometres.
+DxfPath closed_path_nm(const CopperPath& p, int64_t unit_nm) {
+  const double per_tick = static_cast<double>(unit_nm) / kTicksPerUnit;
+  DxfPath out;
+  out.closed = true;
+  for (const CopperPoint& q : p)
+    out.vertices.push_back({std::llround(static_cast<double>(q.X) * per_tick),
+                            std::llround(static_cast<double>(q.Y) * per_tick), 0});
+  return out;
+}
+
 Point group_point(KadrView k, int32_t group_start, int32_t offset) {
   return {k.word(group_start + offset), k.word(group_start + offset + 1)};
 }
@@ -220,15 +232,8 @@ void DxfConverter::paint(KadrView k) {
 // only one colour's copper is held.
 void DxfConverter::draw_copper(InputFile& input) {
   if (!painting_) return;
-  const double per_tick = static_cast<double>(painter_unit_nm_) / kTicksPerUnit;
-  auto path = [per_tick](const CopperPath& p) {
-    DxfPath out;
-    out.closed = true;
-    for (const CopperPoint& q : p)
-      out.vertices.push_back({std::llround(static_cast<double>(q.X) * per_tick),
-                              std::llround(static_cast<double>(q.Y) * per_tick), 0});
-    return out;
-  };
+  const int64_t unit_nm = painter_unit_nm_;
+  auto path = [unit_nm](const CopperPath& p) { return closed_path_nm(p, unit_nm); };
   const ApertureTable none;
   const CopperApertures apertures =
       copper_apertures(options_.apertures ? *options_.apertures : none,
@@ -319,15 +324,8 @@ void DxfConverter::end_runs() {
     writer_.polyline(name, path_of(run.points, false), 0, run.dashed);
   for (const HairlineRun& run : joined.closed)
     writer_.polyline(name, path_of(run.points, true), 0, run.dashed);
-  const double per_tick = static_cast<double>(unit_nm_) / kTicksPerUnit;
-  auto path = [per_tick](const CopperPath& p) {
-    DxfPath out;
-    out.closed = true;
-    for (const CopperPoint& q : p)
-      out.vertices.push_back({std::llround(static_cast<double>(q.X) * per_tick),
-                              std::llround(static_cast<double>(q.Y) * per_tick), 0});
-    return out;
-  };
+  const int64_t unit_nm = unit_nm_;
+  auto path = [unit_nm](const CopperPath& p) { return closed_path_nm(p, unit_nm); };
   for (const FilledIsland& island : joined.fills) {
     std::vector<DxfPath> paths{path(island.outer)};
     for (const CopperPath& hole : island.holes) paths.push_back(path(hole));
