@@ -9,6 +9,7 @@
 #include "plot/framing.h"
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
+#include "plot/dump.h"
 #include "plot/mapped_kadrs.h"
 #include "plot/transform.h"
 #include "plot/unchanged_kadrs.h"
@@ -33,8 +34,14 @@ void report_long_kadr(Run& run, uint16_t type, uint16_t attr, const KadrFrame& f
 }
 
 // A kadr that breaks its length rule or leaves the window is dropped whole.
-void report_ignored_kadr(Run& run, const KadrView& k) {
-  if (run.options.dump_level) run.console.print("*** ignore kadr %.4x ***\n", k.type());
+void report_ignored_kadr(Run& run, uint16_t type) {
+  if (run.options.dump_level) run.console.print("*** ignore kadr %.4x ***\n", type);
+}
+
+// At -D a kadr that needs no handler is listed where its handler would list
+// it: once it has passed its check, before it is written.
+inline void list_plain_kadr(Run& run, const uint8_t* kadr, int32_t n) {
+  if (run.options.dump_level != 0) dump_read_kadr(run.console, kadr, n);
 }
 
 // False for a kadr of a type not known.
@@ -49,7 +56,7 @@ bool handle_kadr(Run& run, KadrView k, const KadrFrame& f) {
     return true;
   }
   if (!check_kadr(run.frame, *info->rule, k)) {
-    report_ignored_kadr(run, k);
+    report_ignored_kadr(run, k.type());
     if (k.type() == kadr::POLY) run.skip_next_eopoly = 1;
     return true;
   }
@@ -135,21 +142,21 @@ struct PlainTable {
     whole = !run.frame.moves_points() || reads_back_whole(k.bytes(), k.payload_length());
   }
   if (!kept) {
+    report_ignored_kadr(run, k.type());
     if (kind == PlainPass::Polygon) run.skip_next_eopoly = 1;
     return true;
   }
+  if (kind == PlainPass::PolygonEnd && run.skip_next_eopoly) {
+    run.skip_next_eopoly = 0;  // the polygon it ends was dropped
+    return true;
+  }
+  list_plain_kadr(run, k.bytes(), k.payload_length());
   switch (kind) {
     case PlainPass::TurnedFlash:
       k.set_attr(map_flash_attr(run.frame, k.attr()));
       break;
     case PlainPass::Colour:
       run.current_colour = k.w();
-      break;
-    case PlainPass::PolygonEnd:
-      if (run.skip_next_eopoly) {
-        run.skip_next_eopoly = 0;  // the polygon it ends was dropped
-        return true;
-      }
       break;
     case PlainPass::FilledRect:
       write_plain_frec(run, k);
@@ -215,7 +222,8 @@ MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
   MappedKadrs kadrs(plot, bytes);
   const PlainTable plain(run);
   RunRules rules;
-  const bool runs_pass = plain.run_rules(rules);
+  // At -D each kadr is listed, so none goes in a run.
+  const bool runs_pass = run.options.dump_level == 0 && plain.run_rules(rules);
   UnchangedKadrs runs(plot, bytes, rules);
   CopiedKadrs copies;
   KadrFrame frame;
@@ -257,8 +265,11 @@ MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
       const bool kept = plain.holds_points(type) ? points_inside(run.frame, rule, kadr, n)
                                             : check_kadr(run.frame, rule, copies.copy(run.writer, kadr, n));
       if (kept) {
+        list_plain_kadr(run, kadr, n);
         if (kind == PlainPass::Colour) run.current_colour = kadr[3];
         run.writer.pass_through(kadr, frame.byte_length(), false);
+      } else {
+        report_ignored_kadr(run, type);
       }
       found_plot = true;
       continue;

@@ -34,6 +34,7 @@ namespace {
 
 bool dump_selected(Run& run) {
   if (run.options.dump_level == 0) return false;
+  if (run.options.dump_level == 1) return run.emit_depth == 0;  // -D: the kadrs read
   return dump_selected_at_depth(run);
 }
 

@@ -30,8 +30,8 @@ inline const KadrTypeInfo* find_kadr_type(uint16_t type) {
   return info.handler ? &info : nullptr;
 }
 
-// How a plain pass (plot output, no listing, no sort) may treat a kadr of a
-// type once it has passed its check: where its handler would only write it
+// How a plain pass (plot output, no sort, no listing beyond -D) may treat a
+// kadr of a type once it has passed its check (and, at -D, been listed): where its handler would only write it
 // as read, the dispatcher writes it itself, in runs of whole kadrs.
 enum class PlainPass : uint8_t {
   Handler,      // the handler is needed

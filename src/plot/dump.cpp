@@ -1,10 +1,18 @@
 // dump.cpp - one entry per kadr, field by field, on standard output.
 #include "plot/dump.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <string_view>
+
+// The longest point: "x=-32768,y=-32768,".
+constexpr size_t kPointBytes = 18;
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/word16.h"
 
@@ -14,33 +22,36 @@ namespace mox {
 
 namespace {
 
-// The four characters of each number 0..9999 with its leading zeros, the
-// first in the low byte: 40 KB, which stays in the cache over a listing.
-struct FourDigits {
-  uint32_t text[10000];
-  constexpr FourDigits() : text() {
-    for (uint32_t i = 0; i < 10000; ++i)
-      text[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
-                ('0' + i % 10) << 24;
+// The characters of each number with its leading zeros, the first in the
+// low byte: three for 0..327 (a word's hundreds) and two for 0..99, 1.5 KB
+// in all, which stays in the nearest cache beside a listing streaming out.
+struct DigitTables {
+  uint32_t hundreds[328];
+  uint16_t units[100];
+  constexpr DigitTables() : hundreds(), units() {
+    for (uint32_t i = 0; i < 328; ++i)
+      hundreds[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+    for (uint32_t i = 0; i < 100; ++i)
+      units[i] = static_cast<uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
   }
 };
-constexpr FourDigits kFourDigits;
+constexpr DigitTables kDigits;
 
 // A word as %d gives it, written at `to` with up to eight bytes stored
 // whatever its length (the room asked for covers them); returns the end of
-// its text.  Five digit places are filled from a lone digit and four from
-// the table without a branch on the length, and the leading zeros shifted
-// out: the coordinates of a listing come in every length, and a branch on
-// it would guess wrong on a good part of them.
-inline char* put_word(char* to, int16_t v) {
+// its text.  Five digit places are filled from the two tables without a
+// branch on the length, and the leading zeros shifted out: the coordinates
+// of a listing come in every length, and a branch on it would guess wrong
+// on a good part of them.
+[[gnu::always_inline]] inline char* put_word(char* to, int16_t v) {
   const bool negative = v < 0;
   *to = '-';
   to += negative;
   const uint32_t u = negative ? 0u - static_cast<uint32_t>(int32_t{v}) : static_cast<uint32_t>(v);
   const uint32_t digits = 1u + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
   if constexpr (std::endian::native == std::endian::little) {
-    const uint32_t high = u / 10000;  // 0..3
-    uint64_t text = (uint64_t{'0'} + high) | uint64_t{kFourDigits.text[u - high * 10000]} << 8;
+    const uint32_t high = u / 100;  // 0..327
+    uint64_t text = uint64_t{kDigits.hundreds[high]} | uint64_t{kDigits.units[u - high * 100]} << 24;
     text >>= 8 * (5 - digits);
     std::memcpy(to, &text, sizeof text);
   } else {
@@ -61,6 +72,163 @@ char* put_number(char* to, int64_t v) {
     u /= 10;
   } while (u != 0);
   while (n > 0) *to++ = digits[--n];
+  return to;
+}
+
+#if defined(__SSE2__)
+// Eight words as %d gives them, converted side by side: the magnitude of
+// each as five digits with its leading zeros, first in the low byte, then
+// ',' (a 64-bit lane of its own), and the count of its digits.  A listing
+// is tens of millions of such words, and the division by ten of eight at
+// a time is one multiplication.
+class EightWords {
+ public:
+  explicit EightWords(__m128i v) {
+    const __m128i sign = _mm_srai_epi16(v, 15);
+    const __m128i u = _mm_sub_epi16(_mm_xor_si128(v, sign), sign);  // -32768 gives 32768
+    // (n * 52429) >> 19 is n / 10 for every 16-bit n.
+    const __m128i magic = _mm_set1_epi16(static_cast<int16_t>(52429));
+    const __m128i ten = _mm_set1_epi16(10);
+    const __m128i q1 = _mm_srli_epi16(_mm_mulhi_epu16(u, magic), 3);
+    const __m128i d4 = _mm_sub_epi16(u, _mm_mullo_epi16(q1, ten));
+    const __m128i q2 = _mm_srli_epi16(_mm_mulhi_epu16(q1, magic), 3);
+    const __m128i d3 = _mm_sub_epi16(q1, _mm_mullo_epi16(q2, ten));
+    const __m128i q3 = _mm_srli_epi16(_mm_mulhi_epu16(q2, magic), 3);
+    const __m128i d2 = _mm_sub_epi16(q2, _mm_mullo_epi16(q3, ten));
+    const __m128i d0 = _mm_srli_epi16(_mm_mulhi_epu16(q3, magic), 3);
+    const __m128i d1 = _mm_sub_epi16(q3, _mm_mullo_epi16(d0, ten));
+    const __m128i zero = _mm_setzero_si128();
+    // Digits 0-1 and 2-3 of each word in a 16-bit lane each, then the four
+    // beside digit 4 in a 64-bit lane per word.
+    const __m128i first = _mm_or_si128(d0, _mm_slli_epi16(d1, 8));
+    const __m128i second = _mm_or_si128(d2, _mm_slli_epi16(d3, 8));
+    const __m128i low = _mm_unpacklo_epi16(first, second);
+    const __m128i high = _mm_unpackhi_epi16(first, second);
+    const __m128i last_low = _mm_unpacklo_epi16(d4, zero);
+    const __m128i last_high = _mm_unpackhi_epi16(d4, zero);
+    const __m128i characters = _mm_set1_epi64x(0x00002C3030303030LL);  // "00000,"
+    texts_[0] = _mm_add_epi8(_mm_unpacklo_epi32(low, last_low), characters);
+    texts_[1] = _mm_add_epi8(_mm_unpackhi_epi32(low, last_low), characters);
+    texts_[2] = _mm_add_epi8(_mm_unpacklo_epi32(high, last_high), characters);
+    texts_[3] = _mm_add_epi8(_mm_unpackhi_epi32(high, last_high), characters);
+    // Five digits less one for each of 9, 99, 999 and 9999 the word is not above.
+    const auto at_most = [&](int16_t bound) {
+      return _mm_cmpeq_epi16(_mm_subs_epu16(u, _mm_set1_epi16(bound)), zero);
+    };
+    counts_ = _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(at_most(9), at_most(99)),
+                                          _mm_add_epi16(at_most(999), at_most(9999))),
+                            _mm_set1_epi16(5));
+  }
+  // Word J's digits and ',', its leading zeros shifted out.
+  template <int J>
+  uint64_t text() const {
+    const __m128i pair = texts_[J / 2];
+    const __m128i lane = J % 2 != 0 ? _mm_unpackhi_epi64(pair, pair) : pair;
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(lane)) >> (8 * (5 - count<J>()));
+  }
+  template <int J>
+  uint32_t count() const {
+    return static_cast<uint32_t>(_mm_extract_epi16(counts_, J));
+  }
+
+ private:
+  __m128i texts_[4];
+  __m128i counts_;
+};
+
+// Up to eight words at `p` in a register, the rest zero, loaded straight
+// (a copy through memory would make the load wait for the copy): nothing is
+// read past the `words` given.
+inline __m128i load_words(const uint8_t* p, int32_t words) {
+  if (words >= 8) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const auto short_run = [](const uint8_t* q, int32_t k) {  // k < 4 words
+    uint64_t v = 0;
+    if (k & 2) {
+      uint32_t pair;
+      std::memcpy(&pair, q, sizeof pair);
+      v = pair;
+      q += 4;
+    }
+    if (k & 1) v |= uint64_t{load_u16(q)} << (k & 2 ? 32 : 0);
+    return v;
+  };
+  uint64_t low, high = 0;
+  if (words >= 4) {
+    std::memcpy(&low, p, sizeof low);
+    high = short_run(p + 8, words - 4);
+  } else {
+    low = short_run(p, words);
+  }
+  return _mm_set_epi64x(static_cast<int64_t>(high), static_cast<int64_t>(low));
+}
+
+// "<prefix>[-]<digits>," at `to`, a word of EightWords: the prefix (up to
+// three characters, first in the low byte) and the sign in one store, the
+// digits and ',' in another, eight bytes at most stored beyond the text.
+inline char* put_converted(char* to, uint32_t prefix, uint32_t prefix_length, bool negative,
+                           uint64_t text, uint32_t count) {
+  const uint32_t head = prefix | uint32_t{'-'} << (8 * prefix_length);
+  std::memcpy(to, &head, sizeof head);
+  to += prefix_length + negative;
+  std::memcpy(to, &text, sizeof text);
+  return to + count + 1;
+}
+#endif
+
+// A kadr as its bytes: a view in a kadr buffer, or a kadr where it lies in
+// a mapped plot.
+struct RawKadr {
+  const uint8_t* bytes;
+  int32_t n;  // payload words
+  explicit RawKadr(const KadrView& k) : bytes(k.bytes()), n(k.payload_length()) {}
+  RawKadr(const uint8_t* b, int32_t words) : bytes(b), n(words) {}
+  uint16_t type() const { return load_u16(bytes); }
+  uint8_t t() const { return bytes[2]; }
+  uint8_t w() const { return bytes[3]; }
+  int16_t word(int32_t i) const { return load_s16(bytes + 4 + 2 * static_cast<size_t>(i)); }
+};
+
+#if defined(__SSE2__)
+template <int J>
+[[gnu::always_inline]] inline char* put_point(char* to, const EightWords& e,
+                                              const uint8_t* words) {
+  to = put_converted(to, 'x' | '=' << 8, 2, load_s16(words + 2 * J) < 0, e.text<J>(),
+                     e.count<J>());
+  return put_converted(to, 'y' | '=' << 8, 2, load_s16(words + 2 * J + 2) < 0,
+                       e.text<J + 1>(), e.count<J + 1>());
+}
+#endif
+
+// `n` points as "x=%d,y=%d," each, at most kPointBytes apiece and 20 bytes
+// stored beyond the start of the last: four at a time, then the rest from
+// a load of their words alone, so nothing is read past the kadr.
+char* put_points(char* to, const uint8_t* words, int32_t n) {
+#if defined(__SSE2__)
+  for (; n >= 4; n -= 4, words += 16) {
+    const EightWords e(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)));
+    to = put_point<0>(to, e, words);
+    to = put_point<2>(to, e, words);
+    to = put_point<4>(to, e, words);
+    to = put_point<6>(to, e, words);
+  }
+  if (n > 0) {
+    const EightWords e(load_words(words, 2 * n));
+    to = put_point<0>(to, e, words);
+    if (n > 1) to = put_point<2>(to, e, words);
+    if (n > 2) to = put_point<4>(to, e, words);
+  }
+#else
+  for (int32_t i = 0; i < n; ++i, words += 4) {
+    to[0] = 'x';
+    to[1] = '=';
+    to = put_word(to + 2, load_s16(words));
+    to[0] = ',';
+    to[1] = 'y';
+    to[2] = '=';
+    to = put_word(to + 3, load_s16(words + 2));
+    *to++ = ',';
+  }
+#endif
   return to;
 }
 
@@ -112,21 +280,46 @@ class Entry {
     *to++ = ',';
     to_ = to;
   }
-  // The points of a kadr, as "x=%d,y=%d," for each, straight from its words.
+  // The points of a kadr, as "x=%d,y=%d," for each, straight from its words:
+  // as many at a time as the room left holds, so the loop over them checks
+  // no room.
   void points(const uint8_t* words, int32_t count) {
-    for (int32_t i = 0; i < count; ++i, words += 4) {
+    while (count > 0) {
       make_room();
-      char* to = to_;
-      to[0] = 'x';
-      to[1] = '=';
-      to = put_word(to + 2, load_s16(words));
-      to[0] = ',';
-      to[1] = 'y';
-      to[2] = '=';
-      to = put_word(to + 3, load_s16(words + 2));
-      *to++ = ',';
-      to_ = to;
+      const auto fit = static_cast<int32_t>(
+          std::min<size_t>((static_cast<size_t>(end_ - to_) - kField) / kPointBytes + 1,
+                           static_cast<size_t>(count)));
+      to_ = put_points(to_, words, fit);
+      words += 4 * static_cast<size_t>(fit);
+      count -= fit;
     }
+  }
+  // One group of a kadr's fields, as "label=%d," for each field whose word
+  // is among the `left` words at `words`.
+  template <typename Layout>
+  void group(const uint8_t* words, int32_t left, const Layout& layout) {
+    make_room();
+#if defined(__SSE2__)
+    const EightWords e(load_words(words, left));
+    const uint64_t text[6] = {e.text<0>(), e.text<1>(), e.text<2>(),
+                              e.text<3>(), e.text<4>(), e.text<5>()};
+    const uint32_t count[6] = {e.count<0>(), e.count<1>(), e.count<2>(),
+                               e.count<3>(), e.count<4>(), e.count<5>()};
+    char* to = to_;
+    for (int f = 0; f < layout.field_count; ++f) {
+      const auto& field = layout.fields[f];
+      if (field.word < left)
+        to = put_converted(to, field.prefix, field.prefix_length,
+                           load_s16(words + 2 * field.word) < 0, text[field.word],
+                           count[field.word]);
+    }
+    to_ = to;
+#else
+    for (int f = 0; f < layout.field_count; ++f) {
+      const auto& field = layout.fields[f];
+      if (field.word < left) this->field(field.label, load_s16(words + 2 * field.word));
+    }
+#endif
   }
   // The head of an entry, in one piece: the opening ("LINE: (", padded to
   // 16 bytes), the length, then "<t_label>" t, "<w_label>" w and "\n    ",
@@ -172,7 +365,7 @@ class Entry {
  private:
   // Room for the longest field, point or number and the bytes stored
   // beyond its text.
-  static constexpr size_t kField = 64;
+  static constexpr size_t kField = 128;
   static constexpr size_t kRoom = 4096;
 
   void make_room() {
@@ -216,7 +409,11 @@ void dump_window(Console& c, const KadrView& k, const WindowWords& w) {
   }
 }
 
-void dump_color(Console& c, const KadrView& k) { Entry(c).text("COLOR ").number(k.w()).text("\n"); }
+namespace {
+void list_color(Console& c, const RawKadr& k) { Entry(c).text("COLOR ").number(k.w()).text("\n"); }
+}  // namespace
+
+void dump_color(Console& c, const KadrView& k) { list_color(c, RawKadr(k)); }
 
 void dump_eopoly(Console& c) { Entry(c).text("EOPOLY\n"); }
 
@@ -224,8 +421,18 @@ namespace {
 
 // One labelled field of a group; fields not listed are not printed.
 struct Field {
-  int16_t word;
-  const char* label;
+  constexpr Field() = default;
+  constexpr Field(int16_t w, const char* l) : word(w), label(l) {
+    prefix_length = 0;
+    for (; l[prefix_length] != 0; ++prefix_length)
+      prefix |= static_cast<uint32_t>(static_cast<uint8_t>(l[prefix_length])) << (8 * prefix_length);
+    prefix |= uint32_t{'='} << (8 * prefix_length);
+    ++prefix_length;
+  }
+  int16_t word = 0;
+  const char* label = "";
+  uint32_t prefix = 0;  // "label=", first in the low byte
+  uint32_t prefix_length = 0;
 };
 struct GroupLayout {
   uint16_t type;
@@ -271,53 +478,95 @@ constexpr auto kOpenings = [] {
   return o;
 }();
 
+// The index in kLayouts of each type word from the first drawing type to
+// the last, -1 for the words between: every drawing kadr listed looks its
+// layout up here.
+constexpr uint16_t kFirstDrawingType = kadr::ARC_3;
+constexpr uint16_t kLastDrawingType = kadr::LINE;
+constexpr auto kLayoutIndex = [] {
+  std::array<int8_t, kLastDrawingType - kFirstDrawingType + 1> index{};
+  for (auto& i : index) i = -1;
+  for (size_t i = 0; i < std::size(kLayouts); ++i)
+    index[kLayouts[i].type - kFirstDrawingType] = static_cast<int8_t>(i);
+  return index;
+}();
+
 // The layout of a type and its index in kLayouts.
-const GroupLayout* layout_of(uint16_t type, size_t& index) {
-  for (size_t i = 0; i < std::size(kLayouts); ++i) {
-    if (kLayouts[i].type == type) {
-      index = i;
-      return &kLayouts[i];
-    }
-  }
-  return nullptr;
+constexpr const GroupLayout* layout_of(uint16_t type, size_t& index) {
+  if (type < kFirstDrawingType || type > kLastDrawingType) return nullptr;
+  const int8_t i = kLayoutIndex[type - kFirstDrawingType];
+  if (i < 0) return nullptr;
+  index = static_cast<size_t>(i);
+  return &kLayouts[index];
 }
+static_assert([] {
+  for (size_t i = 0; i < std::size(kLayouts); ++i) {
+    size_t index = 0;
+    if (layout_of(kLayouts[i].type, index) != &kLayouts[i]) return false;
+  }
+  return true;
+}());
 
 // The body: group after group while payload words remain to be listed.
-void print_groups(Entry& e, const KadrView& k, const GroupLayout& layout) {
-  const int32_t n = k.payload_length();
+[[gnu::always_inline]] inline void print_groups(Entry& e, const RawKadr& k,
+                                               const GroupLayout& layout) {
+  const int32_t n = k.n;
   if (layout.size == 2) {
     // Points, most of any listing: x and y of each, then a lone x.
-    e.points(k.bytes() + 4, n / 2);
+    e.points(k.bytes + 4, n / 2);
     if (n % 2 != 0) e.field("x", k.word(n - 1));
     e.text("\n");
     return;
   }
-  for (int32_t base = 0; base < n; base += layout.size) {
-    for (int f = 0; f < layout.field_count; ++f) {
-      int32_t i = base + layout.fields[f].word;
-      if (i < n) e.field(layout.fields[f].label, k.word(i));
-    }
-  }
+  for (int32_t base = 0; base < n; base += layout.size)
+    e.group(k.bytes + 4 + 2 * static_cast<size_t>(base), n - base, layout);
   e.text("\n");
 }
 
 }  // namespace
 
-void dump_flsh(Console& c, const KadrView& k) {
+namespace {
+
+void list_flsh(Console& c, const RawKadr& k) {
   static constexpr Opening kFlsh = opening_of("FLSH");
+  static constexpr GroupLayout kFlshLayout = kPoint(kadr::FLSH, "FLSH");
   Entry e(c);
-  e.head(kFlsh.text, kFlsh.length, k.payload_length(), ") apr=", k.t(), false, " or=", k.w());
-  print_groups(e, k, kPoint(kadr::FLSH, "FLSH"));
+  e.head(kFlsh.text, kFlsh.length, k.n, ") apr=", k.t(), false, " or=", k.w());
+  print_groups(e, k, kFlshLayout);
 }
 
-void dump_drawing(Console& c, const KadrView& k) {
+void list_drawing(Console& c, const RawKadr& k) {
   size_t index = 0;
   const GroupLayout* layout = layout_of(k.type(), index);
   if (!layout) return;
   Entry e(c);
   const Opening& opening = kOpenings[index];
-  e.head(opening.text, opening.length, k.payload_length(), ") t=", k.t(), true, " w=", k.w());
+  e.head(opening.text, opening.length, k.n, ") t=", k.t(), true, " w=", k.w());
   print_groups(e, k, *layout);
+}
+
+}  // namespace
+
+void dump_flsh(Console& c, const KadrView& k) { list_flsh(c, RawKadr(k)); }
+
+void dump_drawing(Console& c, const KadrView& k) { list_drawing(c, RawKadr(k)); }
+
+void dump_read_kadr(Console& c, const uint8_t* kadr, int32_t payload_words) {
+  const RawKadr k(kadr, payload_words);
+  switch (k.type()) {
+    case kadr::COLOR:
+      list_color(c, k);
+      break;
+    case kadr::EOPOLY:
+      dump_eopoly(c);
+      break;
+    case kadr::FLSH:
+      list_flsh(c, k);
+      break;
+    default:
+      list_drawing(c, k);
+      break;
+  }
 }
 
 namespace {

@@ -24,5 +24,9 @@ void dump_flsh(Console& c, const KadrView& k);
 // LINE, POLY, PVOID, ARC_3, ARC, CIRC, CVOID, FREC and RECT entries.
 void dump_drawing(Console& c, const KadrView& k);
 void dump_text(Console& c, const KadrView& k);
+// The entry of a COLOR, EOPOLY, FLSH or drawing kadr of payload length
+// `payload_words` at `kadr`, as the handlers list it; a kadr where it lies
+// in the plot.
+void dump_read_kadr(Console& c, const uint8_t* kadr, int32_t payload_words);
 
 }  // namespace mox

@@ -123,6 +123,7 @@ struct MainPass {
   uint64_t accepted = 0;
   uint64_t dropped = 0;
   std::string messages;
+  std::string listing;  // standard output
 };
 
 // by_reading: the pass over kadrs read in blocks, as for a pipe, instead
@@ -158,7 +159,8 @@ MainPass run_main_pass(const std::vector<uint8_t>& input_bytes,
     else
       convert_kadrs(run, input);
   }
-  return MainPass{out.data, run.writer.accepted(), run.writer.dropped(), cc.err()};
+  cc.console().flush();
+  return MainPass{out.data, run.writer.accepted(), run.writer.dropped(), cc.err(), cc.out()};
 }
 
 // Random plots that lean towards the edges of the coordinate range, where
@@ -385,6 +387,60 @@ TEST(WrittenPlot, MappedPlotPassesAsThePlotRead) {
       EXPECT_EQ(mapped.accepted, read.accepted) << label;
       EXPECT_EQ(mapped.dropped, read.dropped) << label;
       EXPECT_EQ(mapped.messages, read.messages) << label;
+      EXPECT_EQ(mapped.listing, read.listing) << label;
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// The entries of the kadrs read in a listing of -DD: an entry begins on a
+// line that is not a continuation ("    " and its fields), and those of
+// generated kadrs begin with their '>' marks.
+std::string read_kadrs_entries(const std::string& listing) {
+  std::string kept;
+  bool generated = false;
+  for (size_t at = 0; at < listing.size();) {
+    size_t end = listing.find('\n', at);
+    end = end == std::string::npos ? listing.size() : end + 1;
+    const std::string_view line(listing.data() + at, end - at);
+    if (line.substr(0, 4) != "    ") generated = !line.empty() && line[0] == '>';
+    if (!generated) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
+// At -D the kadrs that need no handler are listed by the pass itself: the
+// listing, the plot and the messages are those the handlers give, which
+// list the same kadrs at -DD beside the kadrs they generate.
+TEST(WrittenPlot, ListingOfKadrsPassedPlainlyIsTheHandlersListing) {
+  PlotMaker maker(20270104);
+  std::vector<std::vector<uint8_t>> plots;
+  for (int round = 0; round < 12; ++round) plots.push_back(maker.plot());
+  // Kadrs outside a small window, a polygon dropped with its end, and one
+  // with too many points for the plain pass.
+  std::string edges = "WINDOW 0 0 1000 1000 0 1 0 0\nLINE 5,5 2000,5\nLINE w=3 5,5 6,6\n"
+                      "POLY 1,1 2000,1 5,5\nEOPOLY\nFLSH apr=3 5,5\nCOLOR c=3\nFREC 1,1 9,9\n"
+                      "RECT -5,1 9,9\nPOLY";
+  for (int i = 0; i < 120; ++i) edges += " " + std::to_string(i) + "," + std::to_string(i % 7);
+  edges += "\nEOPOLY\nARC w=2 500,500 10 0 0 90\nARC_3 5,5 9,5 5,9\nCIRC 50,50 10 0 0 0\n";
+  plots.push_back(plot_bytes(edges));
+  const std::vector<std::vector<std::string>> option_sets = {
+      {}, {"-M", "-R"}, {"-V"}, {"-S3"}, {"-T50"}};
+  for (size_t p = 0; p < plots.size(); ++p) {
+    for (const auto& options : option_sets) {
+      std::string label = "plot " + std::to_string(p) + ":";
+      for (const auto& o : options) label += " " + o;
+      std::vector<std::string> listed = options, all = options;
+      listed.push_back("-D");
+      all.push_back("-DD");
+      const MainPass handlers = run_main_pass(plots[p], all);
+      for (bool by_reading : {false, true}) {
+        const MainPass pass = run_main_pass(plots[p], listed, by_reading);
+        EXPECT_EQ(pass.listing, read_kadrs_entries(handlers.listing)) << label << by_reading;
+        EXPECT_TRUE(pass.plot == handlers.plot) << label;
+        EXPECT_EQ(pass.messages, handlers.messages) << label;
+      }
       if (testing::Test::HasFailure()) return;
     }
   }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdarg>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -94,6 +98,56 @@ TEST(DumpListing, EntriesReadAsPrintfWouldPrintThem) {
   }
 }
 
+// A kadr of `n` random words and a random attribute.
+KadrView random_kadr(std::mt19937& rng, KadrBuffer& buf, const Layout& layout, int32_t n) {
+  KadrBuilder b(buf, 0);
+  b.header(layout.type, static_cast<uint16_t>(rng()));
+  for (int32_t i = 0; i < n; ++i) b.push(random_word(rng));
+  return b.view();
+}
+
+// Entries one after another fill the console's block many times over:
+// each piece handed on joins the next whole.
+TEST(DumpListing, ListingLongerThanManyBlocks) {
+  std::mt19937 rng(2603u);
+  CapturedConsole cc;
+  std::string expected;
+  for (int round = 0; round < 60000; ++round) {
+    const Layout& layout = layouts()[rng() % layouts().size()];
+    KadrBuffer buf;
+    const KadrView k = random_kadr(rng, buf, layout, static_cast<int32_t>(rng() % 40));
+    dump_read_kadr(cc.console(), k.bytes(), k.payload_length());
+    expected += printed_entry(k, layout);
+  }
+  cc.console().flush();
+  ASSERT_GT(expected.size(), size_t{3} << 20);
+  ASSERT_EQ(cc.out(), expected);
+}
+
+// A kadr that ends where its memory ends (the last kadr of a mapped plot)
+// is listed without reading a byte beyond it.
+TEST(DumpListing, KadrEndingAtTheEndOfItsMemory) {
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  auto* memory = static_cast<uint8_t*>(map);
+  ASSERT_EQ(mprotect(memory + page, page, PROT_NONE), 0);
+  std::mt19937 rng(2604u);
+  for (const Layout& layout : layouts()) {
+    for (int32_t n = 0; n <= 20; ++n) {
+      KadrBuffer buf;
+      const KadrView k = random_kadr(rng, buf, layout, n);
+      uint8_t* at = memory + page - k.byte_length();
+      std::memcpy(at, k.bytes(), k.byte_length());
+      CapturedConsole cc;
+      dump_read_kadr(cc.console(), at, n);
+      cc.console().flush();
+      EXPECT_EQ(cc.out(), printed_entry(k, layout)) << kadr_name(layout.type) << " " << n;
+    }
+  }
+  munmap(map, 2 * page);
+}
+
 TEST(DumpListing, ColourAndPolygonEndEntries) {
   KadrBuffer buf;
   KadrBuilder b(buf, 0);
@@ -102,7 +156,11 @@ TEST(DumpListing, ColourAndPolygonEndEntries) {
     CapturedConsole cc;
     dump_color(cc.console(), b.view());
     dump_eopoly(cc.console());
-    EXPECT_EQ(cc.out(), "COLOR " + std::to_string(colour) + "\nEOPOLY\n");
+    dump_read_kadr(cc.console(), b.view().bytes(), 0);
+    b.header(kadr::EOPOLY, 0);
+    dump_read_kadr(cc.console(), b.view().bytes(), 0);
+    const std::string entries = "COLOR " + std::to_string(colour) + "\nEOPOLY\n";
+    EXPECT_EQ(cc.out(), entries + entries);
   }
 }
 
