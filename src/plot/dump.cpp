@@ -7,6 +7,37 @@
 #include <cstring>
 #include <string_view>
 
+// The text of a byte-sized field of an entry's head for each value: its
+// label, the value (%x or %d) and what follows it, in 16 bytes.
+struct ByteFields {
+  char text[256][16];
+  uint8_t length[256];
+};
+constexpr ByteFields byte_fields(std::string_view label, bool hex, std::string_view after) {
+  ByteFields f{};
+  for (unsigned v = 0; v < 256; ++v) {
+    size_t at = 0;
+    for (char ch : label) f.text[v][at++] = ch;
+    char digits[3];
+    int n = 0;
+    const unsigned base = hex ? 16 : 10;
+    unsigned rest = v;
+    do {
+      digits[n++] = "0123456789abcdef"[rest % base];
+      rest /= base;
+    } while (rest != 0);
+    while (n > 0) f.text[v][at++] = digits[--n];
+    for (char ch : after) f.text[v][at++] = ch;
+    f.length[v] = static_cast<uint8_t>(at);
+  }
+  return f;
+}
+// "t=%x w=%d" of the drawing kadrs, "apr=%d or=%d" of FLSH.
+constexpr ByteFields kDrawingT = byte_fields(") t=", true, "");
+constexpr ByteFields kDrawingW = byte_fields(" w=", false, "\n    ");
+constexpr ByteFields kFlashT = byte_fields(") apr=", false, "");
+constexpr ByteFields kFlashW = byte_fields(" or=", false, "\n    ");
+
 // The longest point: "x=-32768,y=-32768,".
 constexpr size_t kPointBytes = 18;
 
@@ -322,31 +353,19 @@ class Entry {
 #endif
   }
   // The head of an entry, in one piece: the opening ("LINE: (", padded to
-  // 16 bytes), the length, then "<t_label>" t, "<w_label>" w and "\n    ",
-  // t in hexadecimal or decimal.
-  template <size_t T, size_t W>
+  // 16 bytes), the length, then the texts of t and w (their labels, values
+  // and, after w, "\n    ") from their tables.
   void head(const char (&opening)[16], size_t opening_length, int32_t length,
-            const char (&t_label)[T], uint8_t t, bool t_hex, const char (&w_label)[W], uint8_t w) {
+            const ByteFields& t_field, uint8_t t, const ByteFields& w_field, uint8_t w) {
     make_room();
     char* to = to_;
     std::memcpy(to, opening, 16);
     to = length <= 32767 ? put_word(to + opening_length, static_cast<int16_t>(length))
                          : put_number(to + opening_length, length);
-    std::memcpy(to, t_label, T - 1);
-    to += T - 1;
-    if (t_hex) {
-      static constexpr char kDigits[] = "0123456789abcdef";
-      const bool two = t >= 16;
-      to[0] = kDigits[two ? t >> 4 : t];
-      to[1] = kDigits[t & 15];
-      to += 1 + two;
-    } else {
-      to = put_word(to, t);
-    }
-    std::memcpy(to, w_label, W - 1);
-    to = put_word(to + W - 1, w);
-    std::memcpy(to, "\n    ", 5);
-    to_ = to + 5;
+    std::memcpy(to, t_field.text[t], 16);
+    to += t_field.length[t];
+    std::memcpy(to, w_field.text[w], 16);
+    to_ = to + w_field.length[w];
   }
   // As %x.
   Entry& hex(uint32_t v) {
@@ -531,7 +550,7 @@ void list_flsh(Console& c, const RawKadr& k) {
   static constexpr Opening kFlsh = opening_of("FLSH");
   static constexpr GroupLayout kFlshLayout = kPoint(kadr::FLSH, "FLSH");
   Entry e(c);
-  e.head(kFlsh.text, kFlsh.length, k.n, ") apr=", k.t(), false, " or=", k.w());
+  e.head(kFlsh.text, kFlsh.length, k.n, kFlashT, k.t(), kFlashW, k.w());
   print_groups(e, k, kFlshLayout);
 }
 
@@ -541,7 +560,7 @@ void list_drawing(Console& c, const RawKadr& k) {
   if (!layout) return;
   Entry e(c);
   const Opening& opening = kOpenings[index];
-  e.head(opening.text, opening.length, k.n, ") t=", k.t(), true, " w=", k.w());
+  e.head(opening.text, opening.length, k.n, kDrawingT, k.t(), kDrawingW, k.w());
   print_groups(e, k, *layout);
 }
 
