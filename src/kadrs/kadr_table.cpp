@@ -37,12 +37,12 @@ constexpr std::array<KadrTypeInfo, detail::kTypeRange> make_index() {
 constexpr std::array<KadrTypeInfo, detail::kTypeRange> detail::kTypeIndex = make_index();
 
 // What each handler does with a kadr in plot output when no generated kadr
-// is listed and nothing is sorted: LINE, PVOID, CIRC, CVOID and RECT write it as read;
-// FLSH turns its orientation under -R; ARC maps its angles and ARC_3 swaps
-// its ends, which leaves them as read without -M and -R; COLOR records the
-// colour (no contours to flush) and writes it as read; without the step
-// check POLY writes a short polygon as read, EOPOLY ends it, and FREC
-// writes each rectangle as a POLY and an EOPOLY.  The others (WINDOW,
+// is listed and nothing is sorted: LINE, PVOID, CIRC, CVOID and RECT write
+// it as read; FLSH turns its orientation under -R; ARC maps its angles and
+// ARC_3 swaps its ends, which leaves them as read without -M and -R; COLOR
+// records the colour (no contours to flush) and writes it as read; without
+// the step check POLY writes a short polygon as read, EOPOLY ends it, and
+// FREC writes each rectangle as a POLY and an EOPOLY.  The others (WINDOW,
 // TEXT) always need their handler.
 PlainPass plain_pass(const Run& run, uint16_t type) {
   // At -D the dispatcher lists such a kadr where its handler would; -DD

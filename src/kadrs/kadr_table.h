@@ -31,8 +31,9 @@ inline const KadrTypeInfo* find_kadr_type(uint16_t type) {
 }
 
 // How a plain pass (plot output, no sort, no listing beyond -D) may treat a
-// kadr of a type once it has passed its check (and, at -D, been listed): where its handler would only write it
-// as read, the dispatcher writes it itself, in runs of whole kadrs.
+// kadr of a type once it has passed its check (and, at -D, been listed):
+// where its handler would only write it as read, the dispatcher writes it
+// itself, in runs of whole kadrs.
 enum class PlainPass : uint8_t {
   Handler,      // the handler is needed
   AsRead,       // written as it stands after the check

@@ -7,40 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-// The text of a byte-sized field of an entry's head for each value: its
-// label, the value (%x or %d) and what follows it, in 16 bytes.
-struct ByteFields {
-  char text[256][16];
-  uint8_t length[256];
-};
-constexpr ByteFields byte_fields(std::string_view label, bool hex, std::string_view after) {
-  ByteFields f{};
-  for (unsigned v = 0; v < 256; ++v) {
-    size_t at = 0;
-    for (char ch : label) f.text[v][at++] = ch;
-    char digits[3];
-    int n = 0;
-    const unsigned base = hex ? 16 : 10;
-    unsigned rest = v;
-    do {
-      digits[n++] = "0123456789abcdef"[rest % base];
-      rest /= base;
-    } while (rest != 0);
-    while (n > 0) f.text[v][at++] = digits[--n];
-    for (char ch : after) f.text[v][at++] = ch;
-    f.length[v] = static_cast<uint8_t>(at);
-  }
-  return f;
-}
-// "t=%x w=%d" of the drawing kadrs, "apr=%d or=%d" of FLSH.
-constexpr ByteFields kDrawingT = byte_fields(") t=", true, "");
-constexpr ByteFields kDrawingW = byte_fields(" w=", false, "\n    ");
-constexpr ByteFields kFlashT = byte_fields(") apr=", false, "");
-constexpr ByteFields kFlashW = byte_fields(" or=", false, "\n    ");
-
-// The longest point: "x=-32768,y=-32768,".
-constexpr size_t kPointBytes = 18;
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,27 +19,24 @@ namespace mox {
 
 namespace {
 
-// The characters of each number with its leading zeros, the first in the
-// low byte: three for 0..327 (a word's hundreds) and two for 0..99, 1.5 KB
-// in all, which stays in the nearest cache beside a listing streaming out.
-struct DigitTables {
-  uint32_t hundreds[328];
-  uint16_t units[100];
-  constexpr DigitTables() : hundreds(), units() {
-    for (uint32_t i = 0; i < 328; ++i)
-      hundreds[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
-    for (uint32_t i = 0; i < 100; ++i)
-      units[i] = static_cast<uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+// The four characters of each number 0..9999 with its leading zeros, the
+// first in the low byte: 40 KB, which stays in the cache over a listing.
+struct FourDigits {
+  uint32_t text[10000];
+  constexpr FourDigits() : text() {
+    for (uint32_t i = 0; i < 10000; ++i)
+      text[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
+                ('0' + i % 10) << 24;
   }
 };
-constexpr DigitTables kDigits;
+constexpr FourDigits kFourDigits;
 
 // A word as %d gives it, written at `to` with up to eight bytes stored
 // whatever its length (the room asked for covers them); returns the end of
-// its text.  Five digit places are filled from the two tables without a
-// branch on the length, and the leading zeros shifted out: the coordinates
-// of a listing come in every length, and a branch on it would guess wrong
-// on a good part of them.
+// its text.  Five digit places are filled from a lone digit and four from
+// the table without a branch on the length, and the leading zeros shifted
+// out: the coordinates of a listing come in every length, and a branch on
+// it would guess wrong on a good part of them.
 [[gnu::always_inline]] inline char* put_word(char* to, int16_t v) {
   const bool negative = v < 0;
   *to = '-';
@@ -81,8 +44,8 @@ constexpr DigitTables kDigits;
   const uint32_t u = negative ? 0u - static_cast<uint32_t>(int32_t{v}) : static_cast<uint32_t>(v);
   const uint32_t digits = 1u + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000);
   if constexpr (std::endian::native == std::endian::little) {
-    const uint32_t high = u / 100;  // 0..327
-    uint64_t text = uint64_t{kDigits.hundreds[high]} | uint64_t{kDigits.units[u - high * 100]} << 24;
+    const uint32_t high = u / 10000;  // 0..3
+    uint64_t text = (uint64_t{'0'} + high) | uint64_t{kFourDigits.text[u - high * 10000]} << 8;
     text >>= 8 * (5 - digits);
     std::memcpy(to, &text, sizeof text);
   } else {
@@ -218,6 +181,40 @@ struct RawKadr {
   uint8_t w() const { return bytes[3]; }
   int16_t word(int32_t i) const { return load_s16(bytes + 4 + 2 * static_cast<size_t>(i)); }
 };
+
+// The text of a byte-sized field of an entry's head for each value: its
+// label, the value (%x or %d) and what follows it, in 16 bytes.
+struct ByteFields {
+  char text[256][16];
+  uint8_t length[256];
+};
+constexpr ByteFields byte_fields(std::string_view label, bool hex, std::string_view after) {
+  ByteFields f{};
+  for (unsigned v = 0; v < 256; ++v) {
+    size_t at = 0;
+    for (char ch : label) f.text[v][at++] = ch;
+    char digits[3];
+    int n = 0;
+    const unsigned base = hex ? 16 : 10;
+    unsigned rest = v;
+    do {
+      digits[n++] = "0123456789abcdef"[rest % base];
+      rest /= base;
+    } while (rest != 0);
+    while (n > 0) f.text[v][at++] = digits[--n];
+    for (char ch : after) f.text[v][at++] = ch;
+    f.length[v] = static_cast<uint8_t>(at);
+  }
+  return f;
+}
+// "t=%x w=%d" of the drawing kadrs, "apr=%d or=%d" of FLSH.
+constexpr ByteFields kDrawingT = byte_fields(") t=", true, "");
+constexpr ByteFields kDrawingW = byte_fields(" w=", false, "\n    ");
+constexpr ByteFields kFlashT = byte_fields(") apr=", false, "");
+constexpr ByteFields kFlashW = byte_fields(" or=", false, "\n    ");
+
+// The longest point: "x=-32768,y=-32768,".
+constexpr size_t kPointBytes = 18;
 
 #if defined(__SSE2__)
 template <int J>
@@ -382,8 +379,8 @@ class Entry {
   }
 
  private:
-  // Room for the longest field, point or number and the bytes stored
-  // beyond its text.
+  // Room for the longest head, group of fields, point or number and the
+  // bytes stored beyond its text.
   static constexpr size_t kField = 128;
   static constexpr size_t kRoom = 4096;
 
@@ -444,7 +441,7 @@ struct Field {
   constexpr Field(int16_t w, const char* l) : word(w), label(l) {
     prefix_length = 0;
     for (; l[prefix_length] != 0; ++prefix_length)
-      prefix |= static_cast<uint32_t>(static_cast<uint8_t>(l[prefix_length])) << (8 * prefix_length);
+      prefix |= uint32_t{static_cast<uint8_t>(l[prefix_length])} << (8 * prefix_length);
     prefix |= uint32_t{'='} << (8 * prefix_length);
     ++prefix_length;
   }
