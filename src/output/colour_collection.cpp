@@ -50,7 +50,7 @@ class Collector {
         units = block.data();
         if (count == 0) break;  // the file ended early
       }
-      for (int64_t at = 0; at < count; at += kUnitBytes) take_unit(units + at, from + at);
+      take_units(units, count, from);
       input_.release_mapped(from, count);
       from += count;
     }
@@ -88,6 +88,39 @@ class Collector {
   }
 
  private:
+  // Settles `count` bytes of units that lie at pos in the input.  Between
+  // the units that change where units go (a COLOR kadr; any header after
+  // a left-out COLOR kadr; the input's first unit), the units go together.
+  void take_units(const uint8_t* units, int64_t count, int64_t pos) {
+    int64_t at = 0;
+    if (pos == 0 && count > 0) {
+      take_unit(units, pos);
+      at = kUnitBytes;
+    }
+    while (at < count) {
+      int64_t end = at;
+      if (kept_) {
+        while (end < count && load_u16(units + end) != kadr::COLOR) end += kUnitBytes;
+        if (end > at) keep(pos + at, end - at);
+      } else {
+        while (end < count && !is_header_word(load_u16(units + end))) end += kUnitBytes;
+      }
+      if (end < count) {
+        take_unit(units + end, pos + end);
+        end += kUnitBytes;
+      }
+      at = end;
+    }
+  }
+
+  // Adds the bytes at pos to the runs of the current colour.
+  void keep(int64_t pos, int64_t bytes) {
+    if (!current_->empty() && current_->back().at + current_->back().bytes == pos)
+      current_->back().bytes += bytes;
+    else
+      current_->push_back(Span{pos, bytes});
+  }
+
   // Settles the unit at pos: to the runs of the colour it is under, or left
   // out (a repeated COLOR kadr and its payload).
   void take_unit(const uint8_t* unit, int64_t pos) {
@@ -107,11 +140,7 @@ class Collector {
         current_ = &colours_[slot_[colour] - 1];
       }
     }
-    if (!kept_) return;
-    if (!current_->empty() && current_->back().at + current_->back().bytes == pos)
-      current_->back().bytes += kUnitBytes;
-    else
-      current_->push_back(Span{pos, kUnitBytes});
+    if (kept_) keep(pos, kUnitBytes);
   }
 
   static constexpr size_t kBlockBytes = size_t{1} << 18;

@@ -92,22 +92,26 @@ void PlotWriter::flush_by_scan() {
 }
 
 void PlotWriter::flush_sort_queue() {
+  if (waiting_ == 0) {
+    // Nothing to sort (most barriers follow another barrier): the progress
+    // and its wiping in one piece.
+    console_.message("   Sorting ...\r              \r");
+    return;
+  }
   console_.message("   Sorting ...");
-  if (waiting_ > 0) {
-    // A short queue is scanned: its grid would cost more than it saves.
-    bool indexed = waiting_ > kScannedQueue;
-    if (indexed) {
-      try {
-        index_.build(queue_.nodes(), store_.record(0));
-      } catch (const std::bad_alloc&) {
-        indexed = false;  // no room for the grid
-      }
+  // A short queue is scanned: its grid would cost more than it saves.
+  bool indexed = waiting_ > kScannedQueue;
+  if (indexed) {
+    try {
+      index_.build(queue_.nodes(), store_.record(0));
+    } catch (const std::bad_alloc&) {
+      indexed = false;  // no room for the grid
     }
-    if (indexed) {
-      flush_by_index();
-    } else {
-      flush_by_scan();
-    }
+  }
+  if (indexed) {
+    flush_by_index();
+  } else {
+    flush_by_scan();
   }
   queue_.clear();
   store_.clear();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <new>
 
 #include "base/word16.h"
@@ -44,7 +45,8 @@ uint32_t edge_gap(uint32_t u, int32_t shift) {
 
 // Cells a grid may have for `points` distinct entry points: about one for
 // every four, so a cell holds a few (cells of 2^k units hold 2 to 8 on
-// average) and the grid adds about a byte per kadr to the queue.
+// average) and the grid with its squares adds two or three bytes per kadr
+// to the queue.
 uint64_t cell_budget(size_t points) { return std::max<uint64_t>(1, points / 4); }
 
 // A grid of cells of 2^shift units over the spans, row by row.
@@ -128,6 +130,11 @@ void SortIndex::build(std::span<SortNode> nodes, const uint8_t* records) {
   cell_start_.reserve(budget + 1);
   fill_.reserve(budget / (kBands / 2) + 1);  // the largest band
   count_.reserve(budget);
+  // A grid of c x r cells (c r within the budget, so c + r at most the
+  // budget and one) has at most c r / 4^k + (c + r) / 2^k + 1 squares at
+  // level k: c r / 3 + c + r + 16 in all.
+  squares_.clear();
+  squares_.reserve(budget / 3 + budget + 1 + kLevels);
   nodes_ = nodes;
   lay_out();
 }
@@ -186,6 +193,37 @@ void SortIndex::lay_out() {
     set_shift(coarser, span_x, span_y);
     sort_into_cells();
   }
+  count_levels();
+}
+
+// Counts the waiting nodes of each square, level by level.  Squares are
+// kept only where the grid reaches past the near rings.
+void SortIndex::count_levels() {
+  top_level_ = 0;
+  if ((columns_ - 1) + (rows_ - 1) <= kNearRings) return;
+  std::array<int32_t, kLevels>& rows = level_rows_;
+  level_columns_[0] = columns_;
+  rows[0] = rows_;
+  size_t size = 0;
+  while (level_columns_[top_level_] > 1 || rows[top_level_] > 1) {
+    const int32_t k = ++top_level_;
+    level_columns_[k] = (level_columns_[k - 1] + 1) >> 1;
+    rows[k] = (rows[k - 1] + 1) >> 1;
+    level_at_[k] = size;
+    size += static_cast<size_t>(level_columns_[k]) * static_cast<size_t>(rows[k]);
+  }
+  squares_.assign(size, 0);
+  for (int32_t k = 1; k <= top_level_; ++k) {
+    uint32_t* counts = squares_.data() + level_at_[k];
+    const auto columns = static_cast<size_t>(level_columns_[k]);
+    const auto below_columns = static_cast<size_t>(level_columns_[k - 1]);
+    const uint32_t* below = k == 1 ? count_.data() : squares_.data() + level_at_[k - 1];
+    for (int32_t row = 0; row < rows[k - 1]; ++row) {
+      uint32_t* to = counts + static_cast<size_t>(row >> 1) * columns;
+      const uint32_t* from = below + static_cast<size_t>(row) * below_columns;
+      for (size_t column = 0; column < below_columns; ++column) to[column >> 1] += from[column];
+    }
+  }
 }
 
 void SortIndex::set_shift(int32_t shift, uint32_t span_x, uint32_t span_y) {
@@ -204,6 +242,8 @@ size_t SortIndex::cell_of(Point p) const {
   return cell_at(static_cast<int32_t>(offset16(p.x, origin_.x) >> shift_),
                  static_cast<int32_t>(offset16(p.y, origin_.y) >> shift_));
 }
+
+
 
 // Counts the nodes of each cell and moves every node into its cell in
 // place, along the cycles of the permutation: first into its band of
@@ -260,8 +300,7 @@ void SortIndex::sort_into_cells() {
   }
   count_.resize(cells);
   for (size_t c = 0; c < cells; ++c) {
-    const uint32_t size = cell_start_[c + 1] - cell_start_[c];
-    count_[c] = static_cast<uint8_t>(size <= kCompactCell ? size : 0);
+    count_[c] = cell_start_[c + 1] - cell_start_[c];
   }
   for (size_t c = 0; c < cells; ++c) {
     if (cell_start_[c + 1] - cell_start_[c] > 1)
@@ -303,6 +342,7 @@ SortIndex::Slot SortIndex::head_at(Point p) {
 
 // Weighs the first waiting node of each point in the cell.
 void SortIndex::scan_cell(size_t cell, Point pen, Best& best) {
+  if (count_[cell] == 0) return;
   const std::span<SortNode> nodes = nodes_;
   if (compact(cell)) {
     // Nothing written in here; the later nodes of a point lose to the first.
@@ -339,51 +379,176 @@ SortNode SortIndex::take_nearest(Point pen) {
   return take(plain ? nearest_plain(pen) : nearest_round_the_range(pen));
 }
 
-// Gap from the pen's offset d to the cell of 2^shift units at index c, on
+namespace {
+
+// One level of the grid: squares of 2^shift units (cells, or blocks of
+// cells), columns x rows of them from the origin.
+struct Level {
+  int32_t shift;
+  int32_t columns;
+  int32_t rows;
+};
+
+// Gap from the pen's offset d to the square of 2^shift units at index c, on
 // one axis of the plain grid.
-static int32_t plain_gap(int32_t d, int32_t c, int32_t shift) {
+int32_t plain_gap(int32_t d, int32_t c, int32_t shift) {
   const int32_t lo = c << shift, hi = lo + (int32_t{1} << shift) - 1;
   return d < lo ? lo - d : d > hi ? d - hi : 0;
 }
 
-// The common case: no difference from the pen wraps, so the distance is the
-// plain Manhattan distance and the grid is a plain grid, the pen perhaps
-// outside it.  The same rings as round the range, without the wrap.
-SortIndex::Slot SortIndex::nearest_plain(Point pen) {
-  Best best;
-  const int32_t du = int32_t{pen.x} - origin_.x, dv = int32_t{pen.y} - origin_.y;
-  const int32_t pen_column = du >> shift_, pen_row = dv >> shift_;  // floor, also below 0
-  const int32_t cell_size = int32_t{1} << shift_;
-  const int32_t ex = std::min((du & (cell_size - 1)) + 1, cell_size - (du & (cell_size - 1)));
-  const int32_t ey = std::min((dv & (cell_size - 1)) + 1, cell_size - (dv & (cell_size - 1)));
-  auto reach = [](int32_t at, int32_t count) {  // cells from `at` to the far side of the grid
+// The squares of a level in growing rings of square offsets |a| + |b| = r
+// round the pen's square; visit(column, row) for each square of the grid
+// not farther from the pen than `best` (read as it shrinks).  A square a
+// columns away is at least (|a| - 1) squares and the pen's distance to the
+// nearer side of its own square (ex, ey) off; so ring 1 holds nothing
+// nearer than the smaller of those, and ring r nothing nearer than
+// (r - 2) squares, ex and ey.  True when the search is done (nothing
+// farther out can be as near as `best`), false when ring `last` is passed
+// first.
+//
+// The plain grid: no difference from the pen wraps, so the distance is the
+// plain Manhattan distance; the pen, at offset (du, dv) from the origin,
+// perhaps outside the grid.
+template <class Visit>
+bool plain_rings(const Level& level, int32_t du, int32_t dv, int32_t last, const uint32_t& best,
+                 Visit&& visit) {
+  const int32_t shift = level.shift, columns = level.columns, rows = level.rows;
+  const int32_t pen_column = du >> shift, pen_row = dv >> shift;  // floor, also below 0
+  const int32_t size = int32_t{1} << shift;
+  const int32_t ex = std::min((du & (size - 1)) + 1, size - (du & (size - 1)));
+  const int32_t ey = std::min((dv & (size - 1)) + 1, size - (dv & (size - 1)));
+  auto reach = [](int32_t at, int32_t count) {  // squares from `at` to the far side of the grid
     return std::max(at < 0 ? -at : at, (count - 1 - at) < 0 ? at - (count - 1) : count - 1 - at);
   };
   auto gap_to_grid = [](int32_t at, int32_t count) {
     return at < 0 ? -at : at >= count ? at - (count - 1) : 0;
   };
-  const int32_t last_ring = reach(pen_column, columns_) + reach(pen_row, rows_);
-  for (int32_t r = gap_to_grid(pen_column, columns_) + gap_to_grid(pen_row, rows_);
+  const int32_t last_ring = reach(pen_column, columns) + reach(pen_row, rows);
+  for (int32_t r = gap_to_grid(pen_column, columns) + gap_to_grid(pen_row, rows);
        r <= last_ring; ++r) {
-    const int64_t bound = r == 0 ? 0 : r == 1 ? std::min(ex, ey)
-                                              : int64_t{r - 2} * cell_size + ex + ey;
-    if (bound > best.distance) break;
+    if (r > last) return false;
+    const int64_t bound = r == 0 ? 0 : r == 1 ? std::min(ex, ey) : int64_t{r - 2} * size + ex + ey;
+    if (bound > best) return true;
     const int32_t a_first = std::max(-r, -pen_column);
-    const int32_t a_last = std::min(r, columns_ - 1 - pen_column);
+    const int32_t a_last = std::min(r, columns - 1 - pen_column);
     for (int32_t a = a_first; a <= a_last; ++a) {
       const int32_t column = pen_column + a;
-      const int32_t dx = plain_gap(du, column, shift_);
-      if (static_cast<uint32_t>(dx) > best.distance) continue;
+      const int32_t dx = plain_gap(du, column, shift);
+      if (static_cast<uint32_t>(dx) > best) continue;
       const int32_t b = r - (a < 0 ? -a : a);
       const int32_t below = pen_row - b, above = pen_row + b;
-      if (below >= 0 && below < rows_ &&
-          static_cast<uint32_t>(dx + plain_gap(dv, below, shift_)) <= best.distance)
-        scan_cell(cell_at(column, below), pen, best);
-      if (b != 0 && above >= 0 && above < rows_ &&
-          static_cast<uint32_t>(dx + plain_gap(dv, above, shift_)) <= best.distance)
-        scan_cell(cell_at(column, above), pen, best);
+      if (below >= 0 && below < rows && static_cast<uint32_t>(dx + plain_gap(dv, below, shift)) <= best)
+        visit(column, below);
+      if (b != 0 && above >= 0 && above < rows &&
+          static_cast<uint32_t>(dx + plain_gap(dv, above, shift)) <= best)
+        visit(column, above);
     }
   }
+  return true;
+}
+
+// The same round the 16-bit range, the pen at offset (u, v) from the
+// origin: the squares tile the torus (2^shift divides the range), the rings
+// wrap with it, and the offsets are taken so that each square is named once.
+template <class Visit>
+bool torus_rings(const Level& level, uint32_t u, uint32_t v, int32_t last, const uint32_t& best,
+                 Visit&& visit) {
+  const int32_t shift = level.shift, columns = level.columns, rows = level.rows;
+  const auto torus = static_cast<int32_t>(uint32_t{0x10000} >> shift);  // squares round the range
+  const int32_t mask = torus - 1;
+  const int32_t back = (torus - 1) / 2, ahead = torus / 2;
+  const auto pen_column = static_cast<int32_t>(u >> shift);
+  const auto pen_row = static_cast<int32_t>(v >> shift);
+  const int64_t size = int64_t{1} << shift;
+  const int64_t ex = edge_gap(u, shift), ey = edge_gap(v, shift);
+  auto gap_to_grid = [torus](int32_t at, int32_t count) {
+    return at < count ? 0 : std::min(at - (count - 1), torus - at);
+  };
+  const int32_t first_ring = gap_to_grid(pen_column, columns) + gap_to_grid(pen_row, rows);
+  for (int32_t r = first_ring; r <= 2 * ahead; ++r) {
+    if (r > last) return false;
+    const int64_t bound = r == 0 ? 0 : r == 1 ? std::min(ex, ey) : (r - 2) * size + ex + ey;
+    if (bound > best) return true;
+    for (int32_t a = std::max(-r, -back); a <= std::min(r, ahead); ++a) {
+      const int32_t column = (pen_column + a) & mask;
+      if (column >= columns) {
+        // Skip the empty columns up to column 0 (or past the last offset).
+        a += torus - column - 1;
+        continue;
+      }
+      const uint32_t dx = axis_gap(u, static_cast<uint32_t>(column) << shift, shift);
+      if (dx > best) continue;
+      const int32_t b = r - (a < 0 ? -a : a);
+      for (int32_t side = 0; side < (b == 0 ? 1 : 2); ++side) {
+        const int32_t offset = side == 0 ? b : -b;
+        if (offset > ahead || offset < -back) continue;
+        const int32_t row = (pen_row + offset) & mask;
+        if (row >= rows) continue;
+        if (dx + axis_gap(v, static_cast<uint32_t>(row) << shift, shift) > best) continue;
+        visit(column, row);
+      }
+    }
+  }
+  return true;
+}
+
+// |offset| of index `at` from `from` round a torus of `torus` squares,
+// taken as the rings take it.
+int32_t torus_offset(int32_t at, int32_t from, int32_t torus) {
+  int32_t a = (at - from) & (torus - 1);
+  if (a > torus / 2) a -= torus;
+  return a < 0 ? -a : a;
+}
+
+// How far a pen lies from the squares of 2^level x 2^level cells, and the
+// cells the near rings round it have already weighed.  On the plain grid,
+// the pen at offset (du, dv) from the origin, perhaps outside the grid:
+struct PlainReach {
+  int32_t du, dv;
+  int32_t shift;  // of the cells
+  int32_t near_rings;
+  uint32_t gap(int32_t level, int32_t c, int32_t r) const {
+    const int32_t s = shift + level;
+    return static_cast<uint32_t>(plain_gap(du, c, s) + plain_gap(dv, r, s));
+  }
+  bool seen(int32_t c, int32_t r) const {
+    return std::abs(c - (du >> shift)) + std::abs(r - (dv >> shift)) <= near_rings;
+  }
+};
+
+// ... and round the range, the pen at offset (u, v): a square's gap is the
+// shorter way round on each axis (its squares tile the range).
+struct TorusReach {
+  uint32_t u, v;
+  int32_t shift;
+  int32_t near_rings;
+  uint32_t gap(int32_t level, int32_t c, int32_t r) const {
+    const int32_t s = shift + level;
+    return axis_gap(u, static_cast<uint32_t>(c) << s, s) + axis_gap(v, static_cast<uint32_t>(r) << s, s);
+  }
+  bool seen(int32_t c, int32_t r) const {
+    const auto torus = static_cast<int32_t>(uint32_t{0x10000} >> shift);
+    return torus_offset(c, static_cast<int32_t>(u >> shift), torus) +
+               torus_offset(r, static_cast<int32_t>(v >> shift), torus) <= near_rings;
+  }
+};
+
+}  // namespace
+
+// The near rings of cells first; a search they do not settle goes down
+// from the square of the whole grid, nearest square first, into every
+// square where something waits and that lies no farther than the nearest
+// found so far.  A cell the rings saw is not weighed again (it either was
+// weighed or lay farther off than the nearest then).
+SortIndex::Slot SortIndex::nearest_plain(Point pen) {
+  Best best;
+  const int32_t du = int32_t{pen.x} - origin_.x, dv = int32_t{pen.y} - origin_.y;
+  const bool done = plain_rings(Level{shift_, columns_, rows_}, du, dv,
+                                top_level_ > 0 ? kNearRings : INT32_MAX, best.distance,
+                                [&](int32_t column, int32_t row) {
+                                  scan_cell(cell_at(column, row), pen, best);
+                                });
+  if (!done) descend(PlainReach{du, dv, shift_, kNearRings}, top_level_, 0, 0, pen, best);
   return best.slot;
 }
 
@@ -397,51 +562,52 @@ SortIndex::Slot SortIndex::nearest_round_the_range(Point pen) {
     const Slot here = head_at(pen);
     return here != kNone && nodes_[here].at < nodes_[across].at ? here : across;
   }
-
-  // Every other distance is the torus's Manhattan distance: search the cells
-  // in growing rings of cell offsets |a| + |b| = r round the pen's cell.  A
-  // cell a columns away is at least (|a| - 1) cells and the pen's distance
-  // to the nearer side of its own cell off (ex, ey); so ring 1 holds nothing
-  // nearer than the smaller of those, and ring r nothing nearer than
-  // (r - 2) cells, ex and ey.
+  // Every other distance is the torus's Manhattan distance.
   Best best;
   const uint32_t u = offset16(pen.x, origin_.x), v = offset16(pen.y, origin_.y);
-  const auto torus = static_cast<int32_t>(uint32_t{0x10000} >> shift_);  // cells round the range
-  const int32_t mask = torus - 1;
-  const int32_t back = (torus - 1) / 2, ahead = torus / 2;  // offsets that name each cell once
-  const auto pen_column = static_cast<int32_t>(u >> shift_);
-  const auto pen_row = static_cast<int32_t>(v >> shift_);
-  const int64_t cell_size = int64_t{1} << shift_;
-  const int64_t ex = edge_gap(u, shift_), ey = edge_gap(v, shift_);
-  auto gap_to_grid = [torus](int32_t at, int32_t count) {
-    return at < count ? 0 : std::min(at - (count - 1), torus - at);
+  const bool done = torus_rings(Level{shift_, columns_, rows_}, u, v,
+                                top_level_ > 0 ? kNearRings : INT32_MAX, best.distance,
+                                [&](int32_t column, int32_t row) {
+                                  scan_cell(cell_at(column, row), pen, best);
+                                });
+  if (!done) descend(TorusReach{u, v, shift_, kNearRings}, top_level_, 0, 0, pen, best);
+  return best.slot;
+}
+
+// Into the square (column, row) of `level`, which holds a waiting node and
+// lies no farther than the best: its quarters nearest first.
+template <class Reach>
+void SortIndex::descend(const Reach& reach, int32_t level, int32_t column, int32_t row, Point pen,
+                        Best& best) {
+  if (level == 0) {
+    if (!reach.seen(column, row)) scan_cell(cell_at(column, row), pen, best);
+    return;
+  }
+  const int32_t below = level - 1;
+  const int32_t columns = level_columns_[below];
+  const int32_t rows = level_rows_[below];
+  struct Quarter {
+    uint32_t gap;
+    int32_t column, row;
   };
-  const int32_t first_ring = gap_to_grid(pen_column, columns_) + gap_to_grid(pen_row, rows_);
-  for (int32_t r = first_ring; r <= 2 * ahead; ++r) {
-    const int64_t bound = r == 0 ? 0 : r == 1 ? std::min(ex, ey) : (r - 2) * cell_size + ex + ey;
-    if (bound > best.distance) break;
-    for (int32_t a = std::max(-r, -back); a <= std::min(r, ahead); ++a) {
-      const int32_t column = (pen_column + a) & mask;
-      if (column >= columns_) {
-        // Skip the empty columns up to column 0 (or past the last offset).
-        a += torus - column - 1;
-        continue;
-      }
-      const uint32_t dx = axis_gap(u, static_cast<uint32_t>(column) << shift_, shift_);
-      if (dx > best.distance) continue;
-      const int32_t b = r - (a < 0 ? -a : a);
-      for (int32_t side = 0; side < (b == 0 ? 1 : 2); ++side) {
-        const int32_t offset = side == 0 ? b : -b;
-        if (offset > ahead || offset < -back) continue;
-        const int32_t row = (pen_row + offset) & mask;
-        if (row >= rows_) continue;
-        if (dx + axis_gap(v, static_cast<uint32_t>(row) << shift_, shift_) > best.distance)
-          continue;
-        scan_cell(cell_at(column, row), pen, best);
-      }
+  std::array<Quarter, 4> quarters;
+  int32_t found = 0;
+  for (int32_t r = 2 * row; r < std::min(2 * row + 2, rows); ++r) {
+    for (int32_t c = 2 * column; c < std::min(2 * column + 2, columns); ++c) {
+      const size_t at = static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
+      if ((below == 0 ? count_[at] : squares_[level_at_[below] + at]) == 0) continue;
+      const uint32_t gap = reach.gap(below, c, r);
+      if (gap > best.distance) continue;
+      // Kept in order of gap as they come.
+      int32_t i = found++;
+      for (; i > 0 && quarters[i - 1].gap > gap; --i) quarters[i] = quarters[i - 1];
+      quarters[i] = Quarter{gap, c, r};
     }
   }
-  return best.slot;
+  for (int32_t i = 0; i < found; ++i) {
+    if (quarters[i].gap > best.distance) break;
+    descend(reach, below, quarters[i].column, quarters[i].row, pen, best);
+  }
 }
 
 SortNode SortIndex::take(Slot s) {
@@ -451,15 +617,25 @@ SortNode SortIndex::take(Slot s) {
   if (compact(cell)) {
     // Close the gap: the cell keeps its order and holds only waiting nodes.
     std::copy(nodes.begin() + s + 1, nodes.begin() + cell_start_[cell] + count_[cell], nodes.begin() + s);
-    --count_[cell];
   } else {
     set_skip_link(nodes[s], s + 1);
+  }
+  --count_[cell];
+  if (top_level_ > 0) {
+    auto column = static_cast<size_t>(offset16(taken.entry.x, origin_.x) >> shift_);
+    auto row = static_cast<size_t>(offset16(taken.entry.y, origin_.y) >> shift_);
+    for (int32_t k = 1; k <= top_level_; ++k) {
+      column >>= 1;
+      row >>= 1;
+      --squares_[level_at_[k] + row * static_cast<size_t>(level_columns_[k]) + column];
+    }
   }
   --waiting_;
   if (waiting_ == 0) {
     cell_start_ = {};
     fill_ = {};
     count_ = {};
+    squares_ = {};
   } else if (indexed_ >= kRelayoutFloor && waiting_ * 16 <= indexed_) {
     // All but a sixteenth of the grid is spent: a tighter grid keeps the
     // rings short.  (Taken nodes close up in their cells, so an earlier

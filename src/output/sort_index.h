@@ -1,6 +1,9 @@
 // sort_index.h - finds the pen-travel sort's next kadr without scanning the
 // whole queue: a uniform grid over the queued kadrs' entry points, searched
-// in growing Manhattan rings around the pen.
+// in growing Manhattan rings around the pen.  Squares of 2 x 2, 4 x 4, ...
+// cells keep how many nodes wait in them: a search the near rings do not
+// settle (the pen left inside a patch it has emptied) goes down through
+// them, nearest square first, passing every square where nothing waits.
 //
 // Distances are the 16-bit manhattan of the plot (each difference wrapped,
 // the sum wrapped and compared unsigned).  On the 65536-unit square that the
@@ -13,6 +16,7 @@
 // on both axes): for them the rings run on the plain grid.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -75,10 +79,16 @@ class SortIndex {
   static constexpr size_t kRelayoutFloor = 64;
   // Bands of cells the nodes are first moved into while sorting.
   static constexpr size_t kBands = 1024;
+  // The rings of cells go out this far before the search goes down
+  // through the squares of cells.
+  static constexpr int32_t kNearRings = 5;
+  // Levels of squares: 2^16 cells of one unit take 16 halvings.
+  static constexpr int32_t kLevels = 17;
 
   void lay_out();
   void set_shift(int32_t shift, uint32_t span_x, uint32_t span_y);
   void sort_into_cells();
+  void count_levels();
   size_t cell_at(int32_t column, int32_t row) const;
   size_t cell_of(Point p) const;
   bool compact(size_t cell) const { return cell_start_[cell + 1] - cell_start_[cell] <= kCompactCell; }
@@ -91,6 +101,8 @@ class SortIndex {
   }
   Slot nearest_plain(Point pen);
   Slot nearest_round_the_range(Point pen);
+  template <class Reach>
+  void descend(const Reach& reach, int32_t level, int32_t column, int32_t row, Point pen, Best& best);
   SortNode take(Slot s);
 
   const uint8_t* records_ = nullptr;
@@ -99,7 +111,11 @@ class SortIndex {
   // by entry point, then arrival; cell_at() numbers the cells.
   std::vector<uint32_t> cell_start_;
   std::vector<uint32_t> fill_;   // while sorting, where each cell of a band gets its next node
-  std::vector<uint8_t> count_;   // the waiting nodes of each compact cell, at its start
+  std::vector<uint32_t> count_;  // the waiting nodes of each cell (of a compact one, at its start)
+  // The waiting nodes of each square of 2^k x 2^k cells, k from 1 to the
+  // level whose one square holds the grid: level after level, each row by
+  // row from level_at_[k].
+  std::vector<uint32_t> squares_;
   size_t waiting_ = 0;
   size_t indexed_ = 0;  // nodes when the grid was last laid out
   Point origin_{0, 0};  // the lowest x and y of the entry points
@@ -111,6 +127,12 @@ class SortIndex {
   std::pair<int32_t, int32_t> plain_x_{0, -1};
   std::pair<int32_t, int32_t> plain_y_{0, -1};
   size_t cells_ = 1;
+  std::array<size_t, kLevels> level_at_{};
+  std::array<int32_t, kLevels> level_columns_{};
+  std::array<int32_t, kLevels> level_rows_{};
+  // The level of the one square; 0 when the grid does not reach past the
+  // near rings and keeps no squares.
+  int32_t top_level_ = 0;
 };
 
 }  // namespace mox

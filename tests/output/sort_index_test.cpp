@@ -255,6 +255,49 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SortIndexAgainstScan, ::testing::ValuesIn(kLay
                            return std::string(info.param.name);
                          });
 
+// Dense clusters whose kadrs each end a little up and right of where they
+// start, as short lines do: the pen keeps landing in the patch it has
+// emptied, so most choices lie beyond the near rings and are found through
+// the squares of cells, round the wrap as well as away from it.
+struct Cluster {
+  const char* name;
+  Point low;         // the cluster's low corner
+  int32_t side;      // units square
+  uint32_t kadrs;
+  uint32_t repeats;  // kadrs on each point drawn
+};
+
+class SortIndexDenseCluster : public ::testing::TestWithParam<Cluster> {};
+
+TEST_P(SortIndexDenseCluster, ChoosesAsTheScanDoes) {
+  const Cluster& c = GetParam();
+  std::mt19937 rng(777u + c.kadrs);
+  auto at = [](int16_t low, uint32_t d) { return wrap16(int32_t{low} + static_cast<int32_t>(d)); };
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Queued> queue;
+    while (queue.size() < c.kadrs) {
+      const uint32_t dx = rng() % static_cast<uint32_t>(c.side), dy = rng() % static_cast<uint32_t>(c.side);
+      const Point entry{at(c.low.x, dx), at(c.low.y, dy)};
+      for (uint32_t i = 0; i < c.repeats && queue.size() < c.kadrs; ++i) {
+        // Lines and flashes a few units long; one in eight ends where it starts.
+        const Point exit = rng() % 8 == 0 ? entry : Point{at(entry.x, 40), at(entry.y, rng() % 2 ? 25 : 0)};
+        queue.push_back(Queued{entry, exit});
+      }
+    }
+    const Point pen = round == 0 ? Point{0, 0} : round == 1 ? queue[rng() % queue.size()].entry
+                                                            : Point{at(c.low.x, 100000), c.low.y};
+    ASSERT_EQ(index_order(queue, pen), scan_order(queue, pen)) << c.name << " round " << round;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clusters, SortIndexDenseCluster,
+    ::testing::Values(Cluster{"AtTheOrigin", {-40, -40}, 80, 6000, 1},
+                      Cluster{"AcrossTheWrap", {32727, 32727}, 80, 6000, 1},
+                      Cluster{"AcrossTheWrapInY", {1000, 32740}, 60, 4000, 1},
+                      Cluster{"ManyKadrsOnEachPoint", {32700, -20}, 40, 5000, 20}),
+    [](const ::testing::TestParamInfo<Cluster>& info) { return std::string(info.param.name); });
+
 TEST(SortIndex, AnEmptyQueueHasNothingWaiting) {
   std::vector<SortNode> nodes;
   SortIndex index;
