@@ -3,6 +3,8 @@
 #include "converters/copper/colour_copper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace mox {
@@ -352,7 +354,6 @@ CopperPath ColourCopper::tile_path(const Tile& t) const {
 // found from the same edge on both sides, and the two sides meet exactly.
 void ColourCopper::paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& box) {
   fit_tiles(box);
-  const size_t n = count_vertices(pieces);
   const int64_t x0 = floor_div(box.left, tile_ticks_), x1 = floor_div(box.right, tile_ticks_);
   const int64_t y0 = floor_div(box.top, tile_ticks_), y1 = floor_div(box.bottom, tile_ticks_);
   for (int64_t ty = y0; ty <= y1; ++ty)
@@ -361,8 +362,7 @@ void ColourCopper::paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& b
       t.x = tx;
       t.y = ty;
       if (t.full) continue;  // nothing to add
-      t.starts.push_back(static_cast<uint32_t>(t.pending.size()));
-      t.pending.insert(t.pending.end(), pieces.begin(), pieces.end());
+      const size_t n = add_pending(t, pieces);
       t.pending_vertices += n;
       pending_ += n;
       vertices_ += n;
@@ -401,6 +401,146 @@ void ColourCopper::merge(Tile& t) {
   merged_ += t.copper_vertices;
   vertices_ += t.copper_vertices;
   t.full = whole(t);
+  find_covered(t);
+}
+
+// A piece's copy for a tile.  Each vertex is placed: beyond one side of
+// the tile (left, right, above, below, in that order), in a covered block
+// of cells (the largest aligned block of 1, 2, 4, 8 or 16 cells a side
+// wholly covered), or neither.  Within a run of vertices placed alike only
+// the first and the last are kept: the run and its chord both lie in that
+// half-plane or block, which is convex, so the piece changes only outside
+// the tile or inside copper the tile holds already.  A path placed alike
+// throughout is left out.  The edges that cross the tile's sides are kept
+// as drawn, so every tile cuts a piece at the same points.
+size_t ColourCopper::add_pending(Tile& t, const CopperPaths& pieces) const {
+  const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
+  const int64_t x1 = x0 + tile_ticks_, y1 = y0 + tile_ticks_;
+  const int64_t cell = tile_ticks_ / 16;
+  bool any = false;
+  for (uint16_t row : t.covered) any = any || row != 0;
+  auto place = [&](const CopperPoint& p) -> int32_t {
+    if (p.X < x0) return -2;
+    if (p.X > x1) return -3;
+    if (p.Y < y0) return -4;
+    if (p.Y > y1) return -5;
+    if (!any) return -1;
+    const int64_t kx = std::min<int64_t>(15, (p.X - x0) / cell);
+    const int64_t ky = std::min<int64_t>(15, (p.Y - y0) / cell);
+    if (!(t.covered[ky] >> kx & 1)) return -1;
+    int32_t level = 0;
+    while (level < 4) {
+      const int64_t side = int64_t{2} << level;
+      const int64_t bx = kx & ~(side - 1), by = ky & ~(side - 1);
+      const uint32_t mask = ((uint32_t{1} << side) - 1) << bx;
+      bool whole_block = true;
+      for (int64_t r = by; r < by + side && whole_block; ++r)
+        whole_block = (t.covered[r] & mask) == mask;
+      if (!whole_block) break;
+      ++level;
+    }
+    return (level << 8) | static_cast<int32_t>(((ky >> level) << 4) | (kx >> level));
+  };
+  const size_t first = t.pending.size();
+  size_t added = 0;
+  std::vector<int32_t> places;
+  for (const CopperPath& path : pieces) {
+    const size_t n = path.size();
+    places.resize(n);
+    bool alike = true;
+    for (size_t i = 0; i < n; ++i) {
+      places[i] = place(path[i]);
+      alike = alike && places[i] == places[0];
+    }
+    if (n == 0 || (alike && places[0] != -1)) continue;
+    auto kept_here = [&](size_t i) {
+      const int32_t here = places[i];
+      return here == -1 || places[(i + n - 1) % n] != here || places[(i + 1) % n] != here;
+    };
+    size_t keep = 0;
+    for (size_t i = 0; i < n; ++i) keep += kept_here(i);
+    CopperPath& kept = t.pending.emplace_back();
+    kept.reserve(keep);
+    for (size_t i = 0; i < n; ++i)
+      if (kept_here(i)) kept.push_back(path[i]);
+    added += keep;
+  }
+  if (t.pending.size() > first) t.starts.push_back(static_cast<uint32_t>(first));
+  return added;
+}
+
+// The cells wholly inside the tile's copper: those no edge of it touches
+// (each edge marks, row by row, every cell its span there meets, with a
+// tick to spare), whose centres the copper's boundaries wind round.
+void ColourCopper::find_covered(Tile& t) const {
+  std::fill(std::begin(t.covered), std::end(t.covered), uint16_t{0});
+  if (t.full) {
+    std::fill(std::begin(t.covered), std::end(t.covered), uint16_t{0xFFFF});
+    return;
+  }
+  if (tile_ticks_ % 16 != 0 || t.copper.empty()) return;
+  const int64_t cell = tile_ticks_ / 16;
+  const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
+  uint16_t touched[16] = {};
+  std::vector<std::pair<double, int>> crossings[16];  // doubled x, winding
+  for (const CopperPath& path : t.copper) {
+    const size_t n = path.size();
+    for (size_t i = 0; i < n; ++i) {
+      const int64_t ax = path[i].X - x0, ay = path[i].Y - y0;
+      const int64_t bx = path[(i + 1) % n].X - x0, by = path[(i + 1) % n].Y - y0;
+      const int64_t lo = std::min(ay, by), hi = std::max(ay, by);
+      const int64_t r0 = std::max<int64_t>(0, floor_div(lo - 1 + cell - 1, cell) - 1);
+      const int64_t r1 = std::min<int64_t>(15, floor_div(hi + 1, cell));
+      auto x_at = [&](int64_t y) {
+        return ay == by ? double(ax)
+                        : double(ax) + double(y - ay) * double(bx - ax) / double(by - ay);
+      };
+      for (int64_t r = r0; r <= r1; ++r) {
+        const int64_t ya = std::clamp(r * cell, lo, hi), yb = std::clamp((r + 1) * cell, lo, hi);
+        double xa = ay == by ? double(std::min(ax, bx)) : std::min(x_at(ya), x_at(yb));
+        double xb = ay == by ? double(std::max(ax, bx)) : std::max(x_at(ya), x_at(yb));
+        xa -= 1;
+        xb += 1;
+        const double k0 = std::max(0.0, std::ceil(xa / double(cell)) - 1);
+        const double k1 = std::min(15.0, std::floor(xb / double(cell)));
+        for (int64_t k = int64_t(k0); k <= int64_t(k1); ++k)
+          touched[r] = static_cast<uint16_t>(touched[r] | (1u << k));
+        const int64_t yc2 = (2 * r + 1) * cell;
+        if ((2 * ay <= yc2) != (2 * by <= yc2))
+          crossings[r].push_back(
+              {2 * double(ax) + double(yc2 - 2 * ay) * double(bx - ax) / double(by - ay),
+               by > ay ? 1 : -1});
+      }
+    }
+  }
+  for (int64_t r = 0; r < 16; ++r) {
+    std::vector<std::pair<double, int>>& c = crossings[r];
+    std::sort(c.begin(), c.end());
+    size_t next = 0;
+    int winding = 0;
+    for (int64_t k = 0; k < 16; ++k) {
+      const double centre = double((2 * k + 1) * cell);
+      while (next < c.size() && c[next].first < centre) winding += c[next++].second;
+      if (winding != 0 && !(touched[r] >> k & 1))
+        t.covered[r] = static_cast<uint16_t>(t.covered[r] | (1u << k));
+    }
+  }
+}
+
+// Whether the cells of the tile that the box meets are all covered.
+bool ColourCopper::covered_cells(const Tile& t, const ClipperLib::IntRect& box) const {
+  if (t.full) return true;
+  if (tile_ticks_ % 16 != 0) return false;
+  const int64_t cell = tile_ticks_ / 16;
+  const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
+  const int64_t k0 = std::clamp<int64_t>(floor_div(box.left - x0, cell), 0, 15);
+  const int64_t k1 = std::clamp<int64_t>(floor_div(box.right - x0, cell), 0, 15);
+  const int64_t r0 = std::clamp<int64_t>(floor_div(box.top - y0, cell), 0, 15);
+  const int64_t r1 = std::clamp<int64_t>(floor_div(box.bottom - y0, cell), 0, 15);
+  const uint32_t mask = ((uint32_t{1} << (k1 - k0 + 1)) - 1) << k0;
+  for (int64_t r = r0; r <= r1; ++r)
+    if ((t.covered[r] & mask) != mask) return false;
+  return true;
 }
 
 bool ColourCopper::whole(const Tile& t) const {
@@ -416,7 +556,7 @@ bool ColourCopper::covers(const ClipperLib::IntRect& box) const {
   for (int64_t ty = y0; ty <= y1; ++ty)
     for (int64_t tx = x0; tx <= x1; ++tx) {
       const auto found = tiles_.find(cell_key(tx, ty));
-      if (found == tiles_.end() || !found->second.full) return false;
+      if (found == tiles_.end() || !covered_cells(found->second, box)) return false;
     }
   return true;
 }
@@ -451,6 +591,7 @@ void ColourCopper::clear_tiles(const CopperPaths& pieces) {
       merged_ += t.copper_vertices;
       vertices_ += t.copper_vertices;
       t.full = t.full && whole(t);
+      find_covered(t);
     }
 }
 
