@@ -368,16 +368,15 @@ void ColourCopper::paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& b
       vertices_ += n;
       if (t.pending_vertices > std::max(kTilePendingVertices, t.copper_vertices)) merge(t);
     }
-  if (pending_ > std::max(kPendingVertices, merged_)) merge_all();
+  if (pending_ > std::max(kPendingVertices, merged_)) merge_heavy();
 }
 
 // The pending pieces, cut to the tile a few at a time, are united up a
-// tree with the tile's copper.
+// tree, and then with the tile's copper.
 void ColourCopper::merge(Tile& t) {
   if (t.pending.empty()) return;
   const CopperPath rect = tile_path(t);
   std::vector<CopperPaths> level;
-  if (!t.copper.empty()) level.push_back(std::move(t.copper));
   t.starts.push_back(static_cast<uint32_t>(t.pending.size()));
   for (size_t from = 0; from + 1 < t.starts.size(); from += kLeafPieces) {
     const size_t to = std::min(t.starts.size() - 1, from + kLeafPieces);
@@ -389,7 +388,17 @@ void ColourCopper::merge(Tile& t) {
     c.Execute(ClipperLib::ctIntersection, cut, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     if (!cut.empty()) level.push_back(std::move(cut));
   }
-  t.copper = unite(level);
+  // The new pieces are one before they meet the copper, so the copper
+  // goes through one union, not one per level of the tree.
+  CopperPaths painted = unite(level);
+  if (t.copper.empty()) {
+    t.copper.swap(painted);
+  } else if (!painted.empty()) {
+    std::vector<CopperPaths> both;
+    both.push_back(std::move(t.copper));
+    both.push_back(std::move(painted));
+    t.copper = unite(both);
+  }
   CopperPaths().swap(t.pending);
   std::vector<uint32_t>().swap(t.starts);
   pending_ -= t.pending_vertices;
@@ -404,66 +413,75 @@ void ColourCopper::merge(Tile& t) {
   find_covered(t);
 }
 
-// A piece's copy for a tile.  Each vertex is placed: beyond one side of
-// the tile (left, right, above, below, in that order), in a covered block
-// of cells (the largest aligned block of 1, 2, 4, 8 or 16 cells a side
-// wholly covered), or neither.  Within a run of vertices placed alike only
-// the first and the last are kept: the run and its chord both lie in that
-// half-plane or block, which is convex, so the piece changes only outside
-// the tile or inside copper the tile holds already.  A path placed alike
-// throughout is left out.  The edges that cross the tile's sides are kept
-// as drawn, so every tile cuts a piece at the same points.
+// A piece's copy for a tile.  A run of vertices beyond one side of the
+// tile (left, right, above, below, in that order), or a run whose box lies
+// in the tile's covered cells, keeps only its first and last vertex: the
+// run and its chord both lie in that half-plane or box, so the piece
+// changes only outside the tile or inside copper the tile holds already.
+// A path that is one such run throughout is left out.  The edges that
+// cross the tile's sides are kept as drawn, so every tile cuts a piece at
+// the same points.
 size_t ColourCopper::add_pending(Tile& t, const CopperPaths& pieces) const {
   const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
   const int64_t x1 = x0 + tile_ticks_, y1 = y0 + tile_ticks_;
   const int64_t cell = tile_ticks_ / 16;
   bool any = false;
   for (uint16_t row : t.covered) any = any || row != 0;
-  auto place = [&](const CopperPoint& p) -> int32_t {
-    if (p.X < x0) return -2;
-    if (p.X > x1) return -3;
-    if (p.Y < y0) return -4;
-    if (p.Y > y1) return -5;
-    if (!any) return -1;
-    const int64_t kx = std::min<int64_t>(15, (p.X - x0) / cell);
-    const int64_t ky = std::min<int64_t>(15, (p.Y - y0) / cell);
-    if (!(t.covered[ky] >> kx & 1)) return -1;
-    int32_t level = 0;
-    while (level < 4) {
-      const int64_t side = int64_t{2} << level;
-      const int64_t bx = kx & ~(side - 1), by = ky & ~(side - 1);
-      const uint32_t mask = ((uint32_t{1} << side) - 1) << bx;
-      bool whole_block = true;
-      for (int64_t r = by; r < by + side && whole_block; ++r)
-        whole_block = (t.covered[r] & mask) == mask;
-      if (!whole_block) break;
-      ++level;
-    }
-    return (level << 8) | static_cast<int32_t>(((ky >> level) << 4) | (kx >> level));
+  auto side = [&](const CopperPoint& p) -> int32_t {
+    if (p.X < x0) return 1;
+    if (p.X > x1) return 2;
+    if (p.Y < y0) return 3;
+    if (p.Y > y1) return 4;
+    return 0;
+  };
+  auto cell_x = [&](const CopperPoint& p) { return std::min<int64_t>(15, (p.X - x0) / cell); };
+  auto cell_y = [&](const CopperPoint& p) { return std::min<int64_t>(15, (p.Y - y0) / cell); };
+  auto all_covered = [&](int64_t k0, int64_t k1, int64_t r0, int64_t r1) {
+    const uint32_t mask = ((uint32_t{1} << (k1 - k0 + 1)) - 1) << k0;
+    for (int64_t r = r0; r <= r1; ++r)
+      if ((t.covered[r] & mask) != mask) return false;
+    return true;
   };
   const size_t first = t.pending.size();
   size_t added = 0;
-  std::vector<int32_t> places;
+  std::vector<char> keep;
   for (const CopperPath& path : pieces) {
     const size_t n = path.size();
-    places.resize(n);
-    bool alike = true;
-    for (size_t i = 0; i < n; ++i) {
-      places[i] = place(path[i]);
-      alike = alike && places[i] == places[0];
+    if (n == 0) continue;
+    keep.assign(n, 1);
+    size_t kept = n;
+    for (size_t i = 0; i < n;) {
+      const int32_t s = side(path[i]);
+      size_t j = i;  // the run is i..j
+      if (s != 0) {
+        while (j + 1 < n && side(path[j + 1]) == s) ++j;
+      } else if (any) {
+        int64_t k0 = cell_x(path[i]), k1 = k0, r0 = cell_y(path[i]), r1 = r0;
+        if (all_covered(k0, k1, r0, r1)) {
+          while (j + 1 < n && side(path[j + 1]) == 0) {
+            const int64_t kx = cell_x(path[j + 1]), ky = cell_y(path[j + 1]);
+            const int64_t a0 = std::min(k0, kx), a1 = std::max(k1, kx);
+            const int64_t b0 = std::min(r0, ky), b1 = std::max(r1, ky);
+            if ((a0 < k0 || a1 > k1 || b0 < r0 || b1 > r1) && !all_covered(a0, a1, b0, b1)) break;
+            k0 = a0, k1 = a1, r0 = b0, r1 = b1;
+            ++j;
+          }
+        }
+      }
+      if (i == 0 && j + 1 == n && (s != 0 || j > 0 || n == 1)) {
+        kept = 0;  // one run throughout
+        break;
+      }
+      for (size_t k = i + 1; k < j; ++k) keep[k] = 0;
+      if (j > i + 1) kept -= j - i - 1;
+      i = j + 1;
     }
-    if (n == 0 || (alike && places[0] != -1)) continue;
-    auto kept_here = [&](size_t i) {
-      const int32_t here = places[i];
-      return here == -1 || places[(i + n - 1) % n] != here || places[(i + 1) % n] != here;
-    };
-    size_t keep = 0;
-    for (size_t i = 0; i < n; ++i) keep += kept_here(i);
-    CopperPath& kept = t.pending.emplace_back();
-    kept.reserve(keep);
+    if (kept == 0) continue;
+    CopperPath& copy = t.pending.emplace_back();
+    copy.reserve(kept);
     for (size_t i = 0; i < n; ++i)
-      if (kept_here(i)) kept.push_back(path[i]);
-    added += keep;
+      if (keep[i]) copy.push_back(path[i]);
+    added += kept;
   }
   if (t.pending.size() > first) t.starts.push_back(static_cast<uint32_t>(first));
   return added;
@@ -495,7 +513,17 @@ void ColourCopper::find_covered(Tile& t) const {
         return ay == by ? double(ax)
                         : double(ax) + double(y - ay) * double(bx - ax) / double(by - ay);
       };
+      // An edge along the tile's side is where the copper was cut to the
+      // tile, not a boundary of it.
+      const bool on_side = (ay == by && (ay == 0 || ay == tile_ticks_)) ||
+                           (ax == bx && (ax == 0 || ax == tile_ticks_));
       for (int64_t r = r0; r <= r1; ++r) {
+        const int64_t yc2 = (2 * r + 1) * cell;
+        if ((2 * ay <= yc2) != (2 * by <= yc2))
+          crossings[r].push_back(
+              {2 * double(ax) + double(yc2 - 2 * ay) * double(bx - ax) / double(by - ay),
+               by > ay ? 1 : -1});
+        if (on_side) continue;
         const int64_t ya = std::clamp(r * cell, lo, hi), yb = std::clamp((r + 1) * cell, lo, hi);
         double xa = ay == by ? double(std::min(ax, bx)) : std::min(x_at(ya), x_at(yb));
         double xb = ay == by ? double(std::max(ax, bx)) : std::max(x_at(ya), x_at(yb));
@@ -505,11 +533,6 @@ void ColourCopper::find_covered(Tile& t) const {
         const double k1 = std::min(15.0, std::floor(xb / double(cell)));
         for (int64_t k = int64_t(k0); k <= int64_t(k1); ++k)
           touched[r] = static_cast<uint16_t>(touched[r] | (1u << k));
-        const int64_t yc2 = (2 * r + 1) * cell;
-        if ((2 * ay <= yc2) != (2 * by <= yc2))
-          crossings[r].push_back(
-              {2 * double(ax) + double(yc2 - 2 * ay) * double(bx - ax) / double(by - ay),
-               by > ay ? 1 : -1});
       }
     }
   }
@@ -563,6 +586,14 @@ bool ColourCopper::covers(const ClipperLib::IntRect& box) const {
 
 void ColourCopper::merge_all() {
   for (auto& [key, t] : tiles_) merge(t);
+}
+
+// The tiles whose pending pieces weigh a quarter of their copper or more
+// are merged: what stays pending is then at most a quarter of the merged
+// copper, and no tile unites its copper again for a few new vertices.
+void ColourCopper::merge_heavy() {
+  for (auto& [key, t] : tiles_)
+    if (4 * t.pending_vertices >= t.copper_vertices) merge(t);
 }
 
 // A void cuts the tiles it meets, their pending pieces merged first: it

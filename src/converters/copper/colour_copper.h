@@ -91,6 +91,7 @@ class ColourCopper {
   void clear_tiles(const CopperPaths& pieces);
   void merge(Tile& tile);
   void merge_all();
+  void merge_heavy();
   void fit_tiles(const ClipperLib::IntRect& box);
   std::vector<CopperRegion> stitched_regions();
   CopperPath tile_path(const Tile& tile) const;
