@@ -75,6 +75,7 @@ class DxfWriter {
   uint64_t next_handle() { return next_handle_++; }
   void begin_entity(const char* type, const std::string& layer, bool dashed);
   void end_entity();
+  void spill();
   void add_extent(int64_t x, int64_t y);
   void add_extent(int64_t x, int64_t y, int64_t r);
 
