@@ -148,6 +148,7 @@ void boundary_path(std::string& s, const DxfPath& path, bool outer, Spill&& spil
     if (i % kVerticesBetweenSpills == kVerticesBetweenSpills - 1) spill();
   }
   group(s, 97, 0);
+  spill();  // an island of many small holes
 }
 
 }  // namespace
@@ -260,6 +261,12 @@ void DxfWriter::arc(const std::string& layer, int64_t cx, int64_t cy, int64_t r,
 }
 
 void DxfWriter::hatch(const std::string& layer, const std::vector<const DxfPath*>& boundaries) {
+  begin_hatch(layer, boundaries.size());
+  for (size_t i = 0; i < boundaries.size(); ++i) hatch_boundary(*boundaries[i], i == 0);
+  end_hatch();
+}
+
+void DxfWriter::begin_hatch(const std::string& layer, size_t boundaries) {
   begin_entity("HATCH", layer, false);
   group(entity_, 100, "AcDbHatch");
   point3(entity_, 10, 0, 0);
@@ -269,14 +276,18 @@ void DxfWriter::hatch(const std::string& layer, const std::vector<const DxfPath*
   group(entity_, 2, "SOLID");
   group(entity_, 70, 1);  // solid fill
   group(entity_, 71, 0);  // not associative
-  group(entity_, 91, static_cast<int64_t>(boundaries.size()));
-  for (size_t i = 0; i < boundaries.size(); ++i)
-    boundary_path(entity_, *boundaries[i], i == 0, [this] { spill(); });
+  group(entity_, 91, static_cast<int64_t>(boundaries));
+}
+
+void DxfWriter::hatch_boundary(const DxfPath& path, bool outer) {
+  boundary_path(entity_, path, outer, [this] { spill(); });
+  for (const DxfVertex& v : path.vertices) add_extent(v.x, v.y);
+}
+
+void DxfWriter::end_hatch() {
   group(entity_, 75, 0);  // odd parity: holes stay empty
   group(entity_, 76, 1);
   group(entity_, 98, 0);
-  for (const DxfPath* p : boundaries)
-    for (const DxfVertex& v : p->vertices) add_extent(v.x, v.y);
   end_entity();
 }
 
