@@ -3,6 +3,8 @@
 #include "converters/copper/colour_copper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace mox {
@@ -352,7 +354,6 @@ CopperPath ColourCopper::tile_path(const Tile& t) const {
 // found from the same edge on both sides, and the two sides meet exactly.
 void ColourCopper::paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& box) {
   fit_tiles(box);
-  const size_t n = count_vertices(pieces);
   const int64_t x0 = floor_div(box.left, tile_ticks_), x1 = floor_div(box.right, tile_ticks_);
   const int64_t y0 = floor_div(box.top, tile_ticks_), y1 = floor_div(box.bottom, tile_ticks_);
   for (int64_t ty = y0; ty <= y1; ++ty)
@@ -361,23 +362,21 @@ void ColourCopper::paint_tiles(CopperPaths& pieces, const ClipperLib::IntRect& b
       t.x = tx;
       t.y = ty;
       if (t.full) continue;  // nothing to add
-      t.starts.push_back(static_cast<uint32_t>(t.pending.size()));
-      t.pending.insert(t.pending.end(), pieces.begin(), pieces.end());
+      const size_t n = add_pending(t, pieces);
       t.pending_vertices += n;
       pending_ += n;
       vertices_ += n;
       if (t.pending_vertices > std::max(kTilePendingVertices, t.copper_vertices)) merge(t);
     }
-  if (pending_ > std::max(kPendingVertices, merged_)) merge_all();
+  if (pending_ > std::max(kPendingVertices, merged_)) merge_heavy();
 }
 
 // The pending pieces, cut to the tile a few at a time, are united up a
-// tree with the tile's copper.
+// tree, and then with the tile's copper.
 void ColourCopper::merge(Tile& t) {
   if (t.pending.empty()) return;
   const CopperPath rect = tile_path(t);
   std::vector<CopperPaths> level;
-  if (!t.copper.empty()) level.push_back(std::move(t.copper));
   t.starts.push_back(static_cast<uint32_t>(t.pending.size()));
   for (size_t from = 0; from + 1 < t.starts.size(); from += kLeafPieces) {
     const size_t to = std::min(t.starts.size() - 1, from + kLeafPieces);
@@ -389,7 +388,17 @@ void ColourCopper::merge(Tile& t) {
     c.Execute(ClipperLib::ctIntersection, cut, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     if (!cut.empty()) level.push_back(std::move(cut));
   }
-  t.copper = unite(level);
+  // The new pieces are one before they meet the copper, so the copper
+  // goes through one union, not one per level of the tree.
+  CopperPaths painted = unite(level);
+  if (t.copper.empty()) {
+    t.copper.swap(painted);
+  } else if (!painted.empty()) {
+    std::vector<CopperPaths> both;
+    both.push_back(std::move(t.copper));
+    both.push_back(std::move(painted));
+    t.copper = unite(both);
+  }
   CopperPaths().swap(t.pending);
   std::vector<uint32_t>().swap(t.starts);
   pending_ -= t.pending_vertices;
@@ -401,6 +410,160 @@ void ColourCopper::merge(Tile& t) {
   merged_ += t.copper_vertices;
   vertices_ += t.copper_vertices;
   t.full = whole(t);
+  find_covered(t);
+}
+
+// A piece's copy for a tile.  A run of vertices beyond one side of the
+// tile (left, right, above, below, in that order), or a run whose box lies
+// in the tile's covered cells, keeps only its first and last vertex: the
+// run and its chord both lie in that half-plane or box, so the piece
+// changes only outside the tile or inside copper the tile holds already.
+// A path that is one such run throughout is left out.  The edges that
+// cross the tile's sides are kept as drawn, so every tile cuts a piece at
+// the same points.
+size_t ColourCopper::add_pending(Tile& t, const CopperPaths& pieces) const {
+  const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
+  const int64_t x1 = x0 + tile_ticks_, y1 = y0 + tile_ticks_;
+  const int64_t cell = tile_ticks_ / 16;
+  bool any = false;
+  for (uint16_t row : t.covered) any = any || row != 0;
+  auto side = [&](const CopperPoint& p) -> int32_t {
+    if (p.X < x0) return 1;
+    if (p.X > x1) return 2;
+    if (p.Y < y0) return 3;
+    if (p.Y > y1) return 4;
+    return 0;
+  };
+  auto cell_x = [&](const CopperPoint& p) { return std::min<int64_t>(15, (p.X - x0) / cell); };
+  auto cell_y = [&](const CopperPoint& p) { return std::min<int64_t>(15, (p.Y - y0) / cell); };
+  auto all_covered = [&](int64_t k0, int64_t k1, int64_t r0, int64_t r1) {
+    const uint32_t mask = ((uint32_t{1} << (k1 - k0 + 1)) - 1) << k0;
+    for (int64_t r = r0; r <= r1; ++r)
+      if ((t.covered[r] & mask) != mask) return false;
+    return true;
+  };
+  const size_t first = t.pending.size();
+  size_t added = 0;
+  std::vector<char> keep;
+  for (const CopperPath& path : pieces) {
+    const size_t n = path.size();
+    if (n == 0) continue;
+    keep.assign(n, 1);
+    size_t kept = n;
+    for (size_t i = 0; i < n;) {
+      const int32_t s = side(path[i]);
+      size_t j = i;  // the run is i..j
+      if (s != 0) {
+        while (j + 1 < n && side(path[j + 1]) == s) ++j;
+      } else if (any) {
+        int64_t k0 = cell_x(path[i]), k1 = k0, r0 = cell_y(path[i]), r1 = r0;
+        if (all_covered(k0, k1, r0, r1)) {
+          while (j + 1 < n && side(path[j + 1]) == 0) {
+            const int64_t kx = cell_x(path[j + 1]), ky = cell_y(path[j + 1]);
+            const int64_t a0 = std::min(k0, kx), a1 = std::max(k1, kx);
+            const int64_t b0 = std::min(r0, ky), b1 = std::max(r1, ky);
+            if ((a0 < k0 || a1 > k1 || b0 < r0 || b1 > r1) && !all_covered(a0, a1, b0, b1)) break;
+            k0 = a0, k1 = a1, r0 = b0, r1 = b1;
+            ++j;
+          }
+        }
+      }
+      if (i == 0 && j + 1 == n && (s != 0 || j > 0 || n == 1)) {
+        kept = 0;  // one run throughout
+        break;
+      }
+      for (size_t k = i + 1; k < j; ++k) keep[k] = 0;
+      if (j > i + 1) kept -= j - i - 1;
+      i = j + 1;
+    }
+    if (kept == 0) continue;
+    CopperPath& copy = t.pending.emplace_back();
+    copy.reserve(kept);
+    for (size_t i = 0; i < n; ++i)
+      if (keep[i]) copy.push_back(path[i]);
+    added += kept;
+  }
+  if (t.pending.size() > first) t.starts.push_back(static_cast<uint32_t>(first));
+  return added;
+}
+
+// The cells wholly inside the tile's copper: those no edge of it touches
+// (each edge marks, row by row, every cell its span there meets, with a
+// tick to spare), whose centres the copper's boundaries wind round.
+void ColourCopper::find_covered(Tile& t) const {
+  std::fill(std::begin(t.covered), std::end(t.covered), uint16_t{0});
+  if (t.full) {
+    std::fill(std::begin(t.covered), std::end(t.covered), uint16_t{0xFFFF});
+    return;
+  }
+  if (tile_ticks_ % 16 != 0 || t.copper.empty()) return;
+  const int64_t cell = tile_ticks_ / 16;
+  const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
+  uint16_t touched[16] = {};
+  std::vector<std::pair<double, int>> crossings[16];  // doubled x, winding
+  for (const CopperPath& path : t.copper) {
+    const size_t n = path.size();
+    for (size_t i = 0; i < n; ++i) {
+      const int64_t ax = path[i].X - x0, ay = path[i].Y - y0;
+      const int64_t bx = path[(i + 1) % n].X - x0, by = path[(i + 1) % n].Y - y0;
+      const int64_t lo = std::min(ay, by), hi = std::max(ay, by);
+      const int64_t r0 = std::max<int64_t>(0, floor_div(lo - 1 + cell - 1, cell) - 1);
+      const int64_t r1 = std::min<int64_t>(15, floor_div(hi + 1, cell));
+      auto x_at = [&](int64_t y) {
+        return ay == by ? double(ax)
+                        : double(ax) + double(y - ay) * double(bx - ax) / double(by - ay);
+      };
+      // An edge along the tile's side is where the copper was cut to the
+      // tile, not a boundary of it.
+      const bool on_side = (ay == by && (ay == 0 || ay == tile_ticks_)) ||
+                           (ax == bx && (ax == 0 || ax == tile_ticks_));
+      for (int64_t r = r0; r <= r1; ++r) {
+        const int64_t yc2 = (2 * r + 1) * cell;
+        if ((2 * ay <= yc2) != (2 * by <= yc2))
+          crossings[r].push_back(
+              {2 * double(ax) + double(yc2 - 2 * ay) * double(bx - ax) / double(by - ay),
+               by > ay ? 1 : -1});
+        if (on_side) continue;
+        const int64_t ya = std::clamp(r * cell, lo, hi), yb = std::clamp((r + 1) * cell, lo, hi);
+        double xa = ay == by ? double(std::min(ax, bx)) : std::min(x_at(ya), x_at(yb));
+        double xb = ay == by ? double(std::max(ax, bx)) : std::max(x_at(ya), x_at(yb));
+        xa -= 1;
+        xb += 1;
+        const double k0 = std::max(0.0, std::ceil(xa / double(cell)) - 1);
+        const double k1 = std::min(15.0, std::floor(xb / double(cell)));
+        for (int64_t k = int64_t(k0); k <= int64_t(k1); ++k)
+          touched[r] = static_cast<uint16_t>(touched[r] | (1u << k));
+      }
+    }
+  }
+  for (int64_t r = 0; r < 16; ++r) {
+    std::vector<std::pair<double, int>>& c = crossings[r];
+    std::sort(c.begin(), c.end());
+    size_t next = 0;
+    int winding = 0;
+    for (int64_t k = 0; k < 16; ++k) {
+      const double centre = double((2 * k + 1) * cell);
+      while (next < c.size() && c[next].first < centre) winding += c[next++].second;
+      if (winding != 0 && !(touched[r] >> k & 1))
+        t.covered[r] = static_cast<uint16_t>(t.covered[r] | (1u << k));
+    }
+  }
+}
+
+// Whether the cells of the tile that the box meets are all covered.
+bool ColourCopper::covered_cells(const Tile& t, const ClipperLib::IntRect& box) const {
+  if (t.full) return true;
+  if (tile_ticks_ % 16 != 0) return false;
+  const int64_t cell = tile_ticks_ / 16;
+  const int64_t x0 = t.x * tile_ticks_, y0 = t.y * tile_ticks_;
+  const int64_t k0 = std::clamp<int64_t>(floor_div(box.left - x0, cell), 0, 15);
+  const int64_t k1 = std::clamp<int64_t>(floor_div(box.right - x0, cell), 0, 15);
+  const int64_t r0 = std::clamp<int64_t>(floor_div(box.top - y0, cell), 0, 15);
+  const int64_t r1 = std::clamp<int64_t>(floor_div(box.bottom - y0, cell), 0, 15);
+  const uint32_t mask = ((uint32_t{1} << (k1 - k0 + 1)) - 1) << k0;
+  for (int64_t r = r0; r <= r1; ++r)
+    if ((t.covered[r] & mask) != mask) return false;
+  return true;
 }
 
 bool ColourCopper::whole(const Tile& t) const {
@@ -416,13 +579,21 @@ bool ColourCopper::covers(const ClipperLib::IntRect& box) const {
   for (int64_t ty = y0; ty <= y1; ++ty)
     for (int64_t tx = x0; tx <= x1; ++tx) {
       const auto found = tiles_.find(cell_key(tx, ty));
-      if (found == tiles_.end() || !found->second.full) return false;
+      if (found == tiles_.end() || !covered_cells(found->second, box)) return false;
     }
   return true;
 }
 
 void ColourCopper::merge_all() {
   for (auto& [key, t] : tiles_) merge(t);
+}
+
+// The tiles whose pending pieces weigh a quarter of their copper or more
+// are merged: what stays pending is then at most a quarter of the merged
+// copper, and no tile unites its copper again for a few new vertices.
+void ColourCopper::merge_heavy() {
+  for (auto& [key, t] : tiles_)
+    if (4 * t.pending_vertices >= t.copper_vertices) merge(t);
 }
 
 // A void cuts the tiles it meets, their pending pieces merged first: it
@@ -451,6 +622,7 @@ void ColourCopper::clear_tiles(const CopperPaths& pieces) {
       merged_ += t.copper_vertices;
       vertices_ += t.copper_vertices;
       t.full = t.full && whole(t);
+      find_covered(t);
     }
 }
 

@@ -13,6 +13,14 @@
 // millions of vertices drawn, holds little more than its merged copper,
 // and every union stays local.  The regions are stitched across the tiles
 // at the end, so an island is one region whatever tiles it spans.
+//
+// Each tile also knows which of its cells (a sixteenth of its side) lie
+// wholly inside its merged copper.  A piece's vertices within one covered
+// block of cells, or beyond one side of the tile, are left out of the
+// tile's copy of it (their edges stay inside the block, or outside the
+// tile, so the tile's copper comes out the same), and a kadr whose reach
+// lies in covered cells is never shaped: on a densely covered board most
+// of what is drawn never reaches a union.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +55,8 @@ class ColourCopper {
   void clear(CopperPaths& pieces);
 
   // Whether the copper already covers the whole box (in ticks): painting
-  // inside it changes nothing.  Known only of tiles wholly covered.
+  // inside it changes nothing.  Known only of a tiled colour's covered
+  // cells.
   bool covers(const ClipperLib::IntRect& box) const;
 
   bool empty() const { return tiled_ ? vertices_ == 0 : live_ == 0; }
@@ -71,6 +80,8 @@ class ColourCopper {
     std::vector<uint32_t> starts;  // the first path of each pending piece
     size_t copper_vertices = 0, pending_vertices = 0;
     bool full = false;           // the copper is the whole tile
+    // Row by row, bit by bit: the cells wholly inside the copper.
+    uint16_t covered[16] = {};
   };
 
   void index(uint32_t piece);
@@ -80,10 +91,14 @@ class ColourCopper {
   void clear_tiles(const CopperPaths& pieces);
   void merge(Tile& tile);
   void merge_all();
+  void merge_heavy();
   void fit_tiles(const ClipperLib::IntRect& box);
   std::vector<CopperRegion> stitched_regions();
   CopperPath tile_path(const Tile& tile) const;
   bool whole(const Tile& tile) const;
+  void find_covered(Tile& tile) const;
+  bool covered_cells(const Tile& tile, const ClipperLib::IntRect& box) const;
+  size_t add_pending(Tile& tile, const CopperPaths& pieces) const;
 
   size_t tile_after_ = size_t{1} << 18;
   int64_t tile_ticks_ = 256 * kTicksPerUnit;

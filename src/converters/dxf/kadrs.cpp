@@ -243,13 +243,17 @@ void DxfConverter::draw_copper(InputFile& input) {
                     [&](uint8_t c, CopperPainter& painter) {
                       colour_ = c;
                       const std::string& name = layer();
+                      // A boundary at a time: a board-sized island of
+                      // many holes is never held whole in nanometres.
                       for (const CopperRegion& r : painter.regions(c)) {
-                        std::vector<DxfPath> paths{path(r.outer)};
-                        for (const CopperPath& hole : r.holes) paths.push_back(path(hole));
-                        std::vector<const DxfPath*> boundaries;
-                        for (const DxfPath& p : paths) boundaries.push_back(&p);
-                        writer_.hatch(name, boundaries);
-                        for (const DxfPath& p : paths) writer_.polyline(name, p, 0, false);
+                        writer_.begin_hatch(name, 1 + r.holes.size());
+                        writer_.hatch_boundary(path(r.outer), true);
+                        for (const CopperPath& hole : r.holes)
+                          writer_.hatch_boundary(path(hole), false);
+                        writer_.end_hatch();
+                        writer_.polyline(name, path(r.outer), 0, false);
+                        for (const CopperPath& hole : r.holes)
+                          writer_.polyline(name, path(hole), 0, false);
                       }
                     });
   painting_ = false;

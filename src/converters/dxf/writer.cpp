@@ -127,18 +127,28 @@ void block_pair(std::string& s, uint64_t begin, uint64_t end, uint64_t record,
   group(s, 100, "AcDbBlockEnd");
 }
 
-void boundary_path(std::string& s, const DxfPath& path, bool outer) {
+// Vertices written between looks at whether a long entity should go to
+// the spool.
+constexpr size_t kVerticesBetweenSpills = 4096;
+// An entity longer than this goes to the spool at the next look.
+constexpr size_t kSpillBytes = size_t{1} << 20;
+
+template <typename Spill>
+void boundary_path(std::string& s, const DxfPath& path, bool outer, Spill&& spill) {
   const bool bulged = std::any_of(path.vertices.begin(), path.vertices.end(),
                                   [](const DxfVertex& v) { return v.bulge != 0; });
   group(s, 92, outer ? 3 : 2);  // polyline, and external for the outer one
   group(s, 72, bulged ? 1 : 0);
   group(s, 73, 1);
   group(s, 93, static_cast<int64_t>(path.vertices.size()));
-  for (const DxfVertex& v : path.vertices) {
+  for (size_t i = 0; i < path.vertices.size(); ++i) {
+    const DxfVertex& v = path.vertices[i];
     point(s, v.x, v.y);
     if (bulged) group_bulge(s, v.bulge);
+    if (i % kVerticesBetweenSpills == kVerticesBetweenSpills - 1) spill();
   }
   group(s, 97, 0);
+  spill();  // an island of many small holes
 }
 
 }  // namespace
@@ -186,6 +196,14 @@ void DxfWriter::end_entity() {
   }
 }
 
+// A giant island's HATCH or outline (millions of vertices) goes to the
+// spool as it is written, so it is never held whole as text.
+void DxfWriter::spill() {
+  if (open_block_ >= 0 || entity_.size() < kSpillBytes) return;
+  spool_.append(entity_);
+  entity_.clear();
+}
+
 void DxfWriter::add_extent(int64_t x, int64_t y) { add_extent(x, y, 0); }
 
 void DxfWriter::add_extent(int64_t x, int64_t y, int64_t r) {
@@ -209,10 +227,12 @@ void DxfWriter::polyline(const std::string& layer, const DxfPath& path, int64_t 
   // Dashes run on along the whole polyline, not afresh at every vertex.
   group(entity_, 70, (path.closed ? 1 : 0) + (dashed ? 128 : 0));
   group_mm(entity_, 43, width_nm);
-  for (const DxfVertex& v : path.vertices) {
+  for (size_t i = 0; i < path.vertices.size(); ++i) {
+    const DxfVertex& v = path.vertices[i];
     point(entity_, v.x, v.y);
     if (v.bulge != 0) group_bulge(entity_, v.bulge);
     add_extent(v.x, v.y, width_nm / 2);
+    if (i % kVerticesBetweenSpills == kVerticesBetweenSpills - 1) spill();
   }
   end_entity();
 }
@@ -241,6 +261,12 @@ void DxfWriter::arc(const std::string& layer, int64_t cx, int64_t cy, int64_t r,
 }
 
 void DxfWriter::hatch(const std::string& layer, const std::vector<const DxfPath*>& boundaries) {
+  begin_hatch(layer, boundaries.size());
+  for (size_t i = 0; i < boundaries.size(); ++i) hatch_boundary(*boundaries[i], i == 0);
+  end_hatch();
+}
+
+void DxfWriter::begin_hatch(const std::string& layer, size_t boundaries) {
   begin_entity("HATCH", layer, false);
   group(entity_, 100, "AcDbHatch");
   point3(entity_, 10, 0, 0);
@@ -250,13 +276,18 @@ void DxfWriter::hatch(const std::string& layer, const std::vector<const DxfPath*
   group(entity_, 2, "SOLID");
   group(entity_, 70, 1);  // solid fill
   group(entity_, 71, 0);  // not associative
-  group(entity_, 91, static_cast<int64_t>(boundaries.size()));
-  for (size_t i = 0; i < boundaries.size(); ++i) boundary_path(entity_, *boundaries[i], i == 0);
+  group(entity_, 91, static_cast<int64_t>(boundaries));
+}
+
+void DxfWriter::hatch_boundary(const DxfPath& path, bool outer) {
+  boundary_path(entity_, path, outer, [this] { spill(); });
+  for (const DxfVertex& v : path.vertices) add_extent(v.x, v.y);
+}
+
+void DxfWriter::end_hatch() {
   group(entity_, 75, 0);  // odd parity: holes stay empty
   group(entity_, 76, 1);
   group(entity_, 98, 0);
-  for (const DxfPath* p : boundaries)
-    for (const DxfVertex& v : p->vertices) add_extent(v.x, v.y);
   end_entity();
 }
 

@@ -58,6 +58,11 @@ class DxfWriter {
   // A solid HATCH: the first boundary is the outer one, the others its
   // holes (odd parity: a ring's hole is left unfilled).  Closed paths only.
   void hatch(const std::string& layer, const std::vector<const DxfPath*>& boundaries);
+  // The same HATCH a boundary at a time (the first the outer one), so a
+  // giant island's boundaries need not all be held at once.
+  void begin_hatch(const std::string& layer, size_t boundaries);
+  void hatch_boundary(const DxfPath& path, bool outer);
+  void end_hatch();
   void insert(const std::string& layer, const std::string& block, int64_t x, int64_t y,
               int32_t rotation_deg);
 
@@ -75,6 +80,7 @@ class DxfWriter {
   uint64_t next_handle() { return next_handle_++; }
   void begin_entity(const char* type, const std::string& layer, bool dashed);
   void end_entity();
+  void spill();
   void add_extent(int64_t x, int64_t y);
   void add_extent(int64_t x, int64_t y, int64_t r);
 

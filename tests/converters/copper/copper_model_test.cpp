@@ -263,6 +263,36 @@ TEST(CopperMerge, CoveredKadrsAddNothing) {
   EXPECT_GT(right, 325 * kTicksPerUnit);  // what reaches out
 }
 
+// A tile's covered cells are only those wholly inside its copper: a
+// corner hole of a cell (clear of the cell's centre and sides) leaves the
+// cell uncovered, so copper drawn over the hole (a kadr within that cell,
+// or one whose corners lie in covered cells on either side) fills it; a
+// cell whose centre is copper, taken as covered, would leave the hole.
+TEST(CopperMerge, CopperOverASmallHoleFillsIt) {
+  struct Case {
+    const char* name;
+    TestKadr over;
+    size_t holes;
+  };
+  const Case cases[] = {
+      {"within the hole's cell", {kadr::FREC, 0, {51, 51, 54, 54}}, 0},
+      {"across it, corners in covered cells", {kadr::FREC, 0, {20, 51, 90, 54}}, 0},
+      {"beside it", {kadr::FREC, 0, {55, 55, 58, 58}}, 1},
+  };
+  CopperSettings tiled;
+  tiled.tile_after_vertices = 0;
+  tiled.tile_units = 160;  // cells of 10 units
+  for (const Case& c : cases) {
+    const Board board{{kadr::FREC, 0, {0, 0, 160, 160}},
+                      {kadr::PVOID, 0, {51, 51, 54, 51, 51, 54}},
+                      c.over};
+    const std::vector<CopperRegion> a = copper_of(board), b = copper_of(board, tiled);
+    EXPECT_EQ(holes(a), c.holes) << c.name;
+    EXPECT_EQ(holes(b), c.holes) << c.name;
+    EXPECT_NEAR(copper_area(b), 160 * 160 - 4.5 * double(c.holes), 1e-6) << c.name;
+  }
+}
+
 // What a pass cannot paint is counted, and the rest is painted.
 TEST(CopperPass, NotesWhatItSkips) {
   const Board board{{kadr::LINE, 10 << 8, {0, 0}},               // one point: too short
