@@ -71,9 +71,26 @@ class UnchangedKadrs {
     RunEffect effect = RunEffect::Stop;
   };
 
+  // Whether a kadr of `units` payload units keeps the rule.
+  static bool rule_allows(const Rule& rule, uint32_t units) {
+    // Every part is cheap; the branch on their sum is nearly always taken
+    // the same way.
+    const bool whole_steps = (units & rule.odd_units) == 0 && (!rule.thirds || units % 3 == 0);
+    return whole_steps & (units - rule.fewest_units <= rule.units_span);
+  }
+
+  static constexpr size_t kTypeCount = kLastHeaderWord - kFirstHeaderWord + 1;
+  // Kadrs of this many payload units or more are looked at one by one.
+  static constexpr size_t kLongUnits = 63;
+
   const uint8_t* plot_;
   size_t whole_;
-  std::array<Rule, kLastHeaderWord - kFirstHeaderWord + 1> rules_;
+  std::array<Rule, kTypeCount> rules_;
+  // Of each type (and one more for a word that is no type), bit u set when
+  // a kadr of u payload units passes, for u below kLongUnits; and whether
+  // the type is COLOR's.
+  std::array<uint64_t, kTypeCount + 1> short_lengths_{};
+  std::array<bool, kTypeCount + 1> colour_type_{};
   // The 64 units from chunk_ (a multiple of 256 bytes) as last looked at.
   size_t chunk_ = SIZE_MAX;
   Window chunk_window_{};
