@@ -311,6 +311,7 @@ const std::vector<std::vector<std::string>> kOptionSets = {
   {"-R"},
   {"-V"},
   {"-M", "-R", "-V"},
+  {"-M", "-R"},
   {"-S3"},
   {"-T50"},
   {"-D"},
@@ -360,7 +361,7 @@ TEST(WrittenPlot, RandomPlotsUnderEveryOptionSetReadBackAsWritten) {
 TEST(WrittenPlot, MappedPlotPassesAsThePlotRead) {
   std::vector<std::vector<uint8_t>> plots;
   PlotMaker maker(20270103);
-  for (int round = 0; round < 8; ++round) plots.push_back(maker.plot());
+  for (int round = 0; round < 24; ++round) plots.push_back(maker.plot());
   std::vector<uint8_t> odd = {1, 2, 3, 4};
   const std::vector<uint8_t> head = plot_bytes(kWholeRange);
   odd.insert(odd.end(), head.begin(), head.end());
