@@ -371,10 +371,12 @@ void finish_pass(Run& run) {
 }  // namespace
 
 MainPassResult convert_kadrs(Run& run, InputFile& input) {
-  // Under -V every drawing kadr changes, word by word: a copy of each
-  // costs more than the one copy of a block read, so such a pass reads.
-  // Under -M and -R most kadrs move in runs.
-  const uint8_t* plot = run.frame.unit_conversion ? nullptr : input.map();
+  // Under -M, -R or -V every drawing kadr changes: a copy of each costs
+  // more than the one copy of a block read, so such a pass reads, unless
+  // it is a plain pass under -M and -R alone, whose kadrs move in runs.
+  const bool maps = !run.frame.moves_points() ||
+                    (!run.frame.unit_conversion && plain_pass(run, kadr::LINE) != PlainPass::Handler);
+  const uint8_t* plot = maps ? input.map() : nullptr;
   if (!plot) return convert_kadrs_by_reading(run, input);
   const MainPassResult found = convert_mapped(run, plot, input);
   finish_pass(run);

@@ -72,7 +72,7 @@ UnchangedKadrs::UnchangedKadrs(const uint8_t* plot, uint64_t bytes, const RunRul
     if (rule.effect == RunEffect::Stop) continue;
     for (uint32_t units = 0; units < kLongUnits; ++units)
       if (rule_allows(rule, units)) short_lengths_[i] |= uint64_t{1} << units;
-    colour_type_[i] = rule.effect == RunEffect::Colour;
+    if (rule.effect == RunEffect::Colour) short_lengths_[i] |= kColourBit;
   }
 }
 
@@ -158,18 +158,18 @@ UnchangedRun UnchangedKadrs::run_from(size_t from, size_t limit, const Window& w
       out &= ~uint64_t{0} << b;
     }
     out &= ~heads;  // a header unit holds no point
-    if (out == 0 && !outside && !end_dropped) {
+    if (out == 0 && !outside && !end_dropped && (start != 0 || is_header_word(load_u16(plot_)))) {
       // Every point of these 64 units lies inside: a kadr passes on its
-      // type and length alone, looked up in one word of bits.
+      // type and length alone, looked up in one word of bits.  Every kadr
+      // here begins with a type word (the plot's first unit was looked at).
       while (heads) {
         const size_t at = base + kUnitBytes * static_cast<unsigned>(std::countr_zero(heads));
         heads &= heads - 1;
         if (at == start) continue;
         const size_t units = std::min<size_t>((at - start) / kUnitBytes - 1, kLongUnits);
-        const size_t type = std::min<size_t>(
-            static_cast<uint16_t>(load_u16(plot_ + start) - kFirstHeaderWord), kTypeCount);
-        if ((short_lengths_[type] >> units) & 1) {
-          colour_at = colour_type_[type] ? start : colour_at;
+        const uint64_t lengths = short_lengths_[load_u16(plot_ + start) - kFirstHeaderWord];
+        if ((lengths >> units) & 1) {
+          colour_at = (lengths & kColourBit) ? start : colour_at;
           ++run.kadrs;
         } else if (!passes(at)) {
           return finished();
