@@ -215,13 +215,7 @@ void run_passes(Run& run, const std::vector<std::string>& args, RunTempFiles& fi
   FileSink output(pcb ? open_plot_step(target, dir, files.output)
                       : open_output(*run.options.output_name, target, dir, files.output),
                   run.files);
-  if (!pcb && sync_for(target) == FileSink::Sync::Durable) {
-    output.write_back_early();
-    // A plot passed through is about as long as the plot read.
-    if (!run.options.dxb_output && run.options.contour_mode == 0 && !run.options.table_name &&
-        input.is_regular())
-      output.preallocate(static_cast<uint64_t>(input.length()));
-  }
+  if (!pcb && sync_for(target) == FileSink::Sync::Durable) output.write_back_early();
   run.writer.attach(&output, run.options.sort != 0);
   // The collected copy holds whole units only: whether the input held any
   // byte at all is seen before it is made.

@@ -172,20 +172,13 @@ void FileSink::drain(const uint8_t* bytes, size_t count) {
   }
 }
 
-void FileSink::preallocate(uint64_t bytes) {
-  if (fd_ < 0 || written_ != 0 || bytes == 0 || bytes > static_cast<uint64_t>(INT64_MAX)) return;
-  if (files_.preallocate(fd_, static_cast<off_t>(bytes)) == 0) preallocated_ = bytes;
-}
-
 void FileSink::close(Sync sync) {
   if (fd_ < 0) return;
   flush_buffer();
   const int fd = fd_;
   fd_ = -1;
-  // Room set aside past the end goes back.  A failed truncate, fsync or
-  // close is a write that did not reach the disk.
-  bool ok = preallocated_ <= written_ || files_.truncate(fd, static_cast<off_t>(written_)) == 0;
-  ok = ok && (sync == Sync::None || files_.fsync(fd) == 0);
+  // A failed fsync or close is a write that did not reach the disk.
+  bool ok = sync == Sync::None || files_.fsync(fd) == 0;
   if (files_.close(fd) != 0) ok = false;
   if (!ok) abort_fatal(kDiskFullMessage);
 }

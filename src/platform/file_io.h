@@ -146,9 +146,6 @@ class FileSink : public ByteSink {
   // the disk while the pass goes on, a few megabytes at a time, so the
   // fsync at the end waits for little more than the last of them.
   void write_back_early() { write_back_early_ = true; }
-  // For a new, empty file: room for about `bytes` is set aside on the disk
-  // at once; what is left of it past the end is given back at close().
-  void preallocate(uint64_t bytes);
 
  protected:
   void drain(const uint8_t* bytes, size_t count) override;
@@ -159,7 +156,6 @@ class FileSink : public ByteSink {
   bool write_back_early_ = false;
   uint64_t written_ = 0;      // bytes drained into the file
   uint64_t written_back_ = 0;  // of them, those whose writing has been started
-  uint64_t preallocated_ = 0;  // bytes of room set aside
 };
 
 // A temporary file created exclusively, under a unique name, in a given

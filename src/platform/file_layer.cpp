@@ -3,10 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace mox {
 
@@ -24,27 +21,6 @@ int FileLayer::start_writeback(int fd, off_t offset, off_t count) {
   return 0;
 #endif
 }
-
-int FileLayer::preallocate(int fd, off_t count) {
-#if defined(__linux__)
-  // Never the disk's last room: other files of the run (and of others)
-  // may need it more than this one's speed does.
-  struct statvfs disk {};
-  if (::fstatvfs(fd, &disk) != 0) return -1;
-  const unsigned long long free_bytes =
-      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
-  if (count < 0 || free_bytes / 4 < static_cast<unsigned long long>(count)) {
-    errno = ENOSPC;
-    return -1;
-  }
-  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, count);
-#else
-  (void)fd, (void)count;
-  return -1;
-#endif
-}
-
-int FileLayer::truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
 int FileLayer::rename(const char* from, const char* to) { return ::rename(from, to); }
 

@@ -28,14 +28,6 @@ class FileLayer {
   // what is still on its way.  A hint: 0, or -1 with errno, and nothing is
   // lost when it fails.
   virtual int start_writeback(int fd, off_t offset, off_t count);
-  // Sets aside room on the disk for the first `count` bytes of a new file
-  // without changing its length (fallocate with FALLOC_FL_KEEP_SIZE), so
-  // its writes need not reserve blocks one by one.  A hint: 0, or -1 with
-  // errno (a file system without it), and nothing is lost when it fails.
-  virtual int preallocate(int fd, off_t count);
-  // As ftruncate(2): 0, or -1 with errno.  Room set aside beyond the end
-  // is given back.
-  virtual int truncate(int fd, off_t length);
   // A new file, never an existing one or a link (O_EXCL), write-only, with
   // the permissions of a new file; the descriptor, or -1 with errno.
   virtual int create_exclusive(const char* path);

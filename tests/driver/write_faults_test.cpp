@@ -2,9 +2,7 @@
 // step of a run, in every output mode: the run ends with its message and
 // status 255, every old output is byte for byte as it was and no
 // temporary file is left.  The faults come from a file layer of the test.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,15 +16,12 @@ namespace mox::test {
 namespace {
 
 // Flashes and tracks: about 560 KB of plot, so each output takes several
-// writes of the sink's buffer.  Some tracks leave the window, so a plot
-// passed through is shorter than the plot read and the room set aside for
-// it is given back.
+// writes of the sink's buffer.
 std::string large_plot() {
   std::string text = "WINDOW 0 0 30000 30000 0 1 0 0\nCOLOR c=1\n";
   for (int i = 0; i < 20000; ++i) {
     const std::string x = std::to_string(i % 30000);
-    const std::string y = i % 10 == 0 ? "30050" : "50";
-    text += "FLSH apr=1 " + x + ",5\nLINE " + x + ",5 " + x + "," + y + "\n";
+    text += "FLSH apr=1 " + x + ",5\nLINE " + x + ",5 " + x + ",50\n";
   }
   return text;
 }
@@ -88,16 +83,6 @@ bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Whether files in the directory can have room set aside for them.
-bool sets_room_aside(const ScratchDir& dir) {
-  dir.write_text("probe", "");
-  const int fd = ::open((dir.path() + "/probe").c_str(), O_WRONLY);
-  const bool sets = fd >= 0 && FileLayer().preallocate(fd, 4096) == 0;
-  if (fd >= 0) ::close(fd);
-  std::filesystem::remove(dir.path() + "/probe");
-  return sets;
-}
-
 // A run without faults makes every write, close and fsync of its outputs
 // before the first rename, and renames the table first.
 TEST(WriteFaults, EveryOutputIsCompleteBeforeTheFirstRename) {
@@ -130,14 +115,6 @@ TEST(WriteFaults, EveryOutputIsCompleteBeforeTheFirstRename) {
     // after it).
     EXPECT_EQ(fsyncs_before, mode.outputs.size()) << joined(args);
     EXPECT_EQ(steps.back().op, Op::Fsync) << joined(args);
-    // The plain pass set room aside for the plot it writes, and gives
-    // back what the dropped tracks left (where the file system sets room aside).
-    if (mode.args.size() == 1 && sets_room_aside(dir)) {
-      EXPECT_NE(std::find_if(steps.begin(), steps.end(),
-                             [](const FaultyFiles::Step& s) { return s.op == Op::Truncate; }),
-                steps.end())
-          << joined(args);
-    }
     EXPECT_EQ(dir.entries(), expected_entries(mode)) << joined(args);
   }
 }

@@ -12,7 +12,6 @@ const char* op_name(Op op) {
     case Op::Fsync: return "fsync";
     case Op::Rename: return "rename";
     case Op::Create: return "create";
-    case Op::Truncate: return "truncate";
   }
   return "?";
 }
@@ -69,18 +68,6 @@ int FaultyFiles::fsync(int fd) {
     result = FileLayer::fsync(fd);
   }
   notify(Op::Fsync);
-  return result;
-}
-
-int FaultyFiles::truncate(int fd, off_t length) {
-  int result;
-  if (fails(Op::Truncate, "")) {
-    errno = fault_ == Fault::IoError ? EIO : ENOSPC;
-    result = -1;
-  } else {
-    result = FileLayer::truncate(fd, length);
-  }
-  notify(Op::Truncate);
   return result;
 }
 

@@ -1,7 +1,7 @@
 // faulty_files.h - a file layer that fails one operation of a run.
 //
-// The operations that can fail as a disk fails (write, truncate, close,
-// fsync, rename) are counted from 1 in the order the run makes them; the chosen
+// The operations that can fail as a disk fails (write, close, fsync,
+// rename) are counted from 1 in the order the run makes them; the chosen
 // one fails as asked.  A layer that fails none records the whole sequence,
 // so a test can walk every step of a run.
 #pragma once
@@ -15,7 +15,7 @@
 
 namespace mox::test {
 
-enum class Op { Write, Close, Fsync, Rename, Create, Truncate };
+enum class Op { Write, Close, Fsync, Rename, Create };
 const char* op_name(Op op);
 
 class FaultyFiles : public FileLayer {
@@ -45,7 +45,6 @@ class FaultyFiles : public FileLayer {
   ssize_t write(int fd, const void* bytes, size_t count) override;
   int close(int fd) override;
   int fsync(int fd) override;
-  int truncate(int fd, off_t length) override;
   int rename(const char* from, const char* to) override;
   int create_exclusive(const char* path) override;
 
