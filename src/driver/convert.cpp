@@ -1,6 +1,7 @@
 // convert.cpp - the dispatcher: read, check, transform, hand on.
 #include "driver/convert.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kadrs/contour_flush.h"
@@ -11,6 +12,7 @@
 #include "plot/kadr_reader.h"
 #include "plot/kadr_types.h"
 #include "plot/mapped_kadrs.h"
+#include "plot/moved_kadrs.h"
 #include "plot/transform.h"
 #include "plot/unchanged_kadrs.h"
 #include "run/run.h"
@@ -117,6 +119,61 @@ struct PlainTable {
     return any;
   }
 
+  // The rules of the runs of a mapped plot under -M and -R: the kadrs
+  // made of nothing but points (and the COLOR and EOPOLY kadrs without a
+  // payload), moved unit by unit, with what each type needs besides.
+  // False when no type is.
+  bool moved_run_rules(const Transform& t, RunRules& rules, MovedFixes& fixes) const {
+    bool any = false;
+    fixes = MovedFixes{};
+    for (int i = 0; i < detail::kTypeRange; ++i) {
+      RunRule& r = rules[i];
+      r = RunRule{};
+      switch (kind[i]) {
+        case PlainPass::AsRead:
+        case PlainPass::TurnedFlash:
+        case PlainPass::Polygon: {
+          const KadrRule& rule = *this->rule[i];
+          if (rule.step == kWholeKadr || rule.step % 2 != 0) continue;
+          r.effect = RunEffect::Pass;
+          r.step_units = static_cast<uint8_t>(rule.step / 2);
+          r.minimum = rule.minimum;
+          r.maximum = kind[i] == PlainPass::Polygon ? kShortPolygonWords : kMaxPayloadWords;
+          if (rule.coord_words == 3) {
+            // A point, then a length that only -V changes, then words
+            // the walk leaves.
+            fixes.fix[i] = MovedFix::FirstUnitOnly;
+            fixes.step_units[i] = r.step_units;
+          } else if (rule.coord_words != rule.step) {
+            r = RunRule{};  // not every unit a point
+            continue;
+          } else if (kind[i] == PlainPass::TurnedFlash) {
+            if (fixes.turned_type != 0) {
+              r = RunRule{};  // one type turns in the run
+              continue;
+            }
+            fixes.turned_type = static_cast<uint16_t>(kFirstHeaderWord + i);
+          } else if (t.mirror_x && rule.reversed_by_mirror && points[i]) {
+            fixes.fix[i] = MovedFix::ReversePoints;
+          }
+          fixes.walked = fixes.walked || fixes.fix[i] != MovedFix::None;
+          break;
+        }
+        case PlainPass::Colour:
+        case PlainPass::PolygonEnd:
+          r.effect = kind[i] == PlainPass::Colour ? RunEffect::Colour : RunEffect::PolygonEnd;
+          r.step_units = 0;
+          r.minimum = 0;
+          r.maximum = 0;
+          break;
+        default:
+          continue;
+      }
+      any = true;
+    }
+    return any;
+  }
+
   PlainPass kind[detail::kTypeRange];
   const KadrRule* rule[detail::kTypeRange] = {};
   bool points[detail::kTypeRange] = {};
@@ -212,6 +269,8 @@ class CopiedKadrs {
 // Of a mapped plot, the bytes the pass holds at a time: the pages behind
 // are let go, so memory stays small whatever the plot's size.
 constexpr size_t kMappedStretch = size_t{1} << 22;
+// A run of moved kadrs is built in the output's buffer: at most this long.
+constexpr size_t kMovedRunBytes = size_t{1} << 16;
 
 // The main pass over a plot mapped in memory.  A kadr that passes unchanged
 // (a plain pass without -M, -R or -V) is checked where it lies and written
@@ -221,16 +280,39 @@ MainPassResult convert_mapped(Run& run, const uint8_t* plot, InputFile& input) {
   const auto bytes = static_cast<uint64_t>(input.mapped_length());
   MappedKadrs kadrs(plot, bytes);
   const PlainTable plain(run);
+  const bool moves = run.frame.moves_points();
   RunRules rules;
   // At -D each kadr is listed, so none goes in a run.
-  const bool runs_pass = run.options.dump_level == 0 && plain.run_rules(rules);
+  MovedFixes fixes;
+  const bool runs_pass =
+      run.options.dump_level == 0 &&
+      (moves ? !run.frame.unit_conversion && plain.moved_run_rules(run.frame, rules, fixes)
+             : plain.run_rules(rules));
   UnchangedKadrs runs(plot, bytes, rules);
   CopiedKadrs copies;
   KadrFrame frame;
   bool found_plot = false;
   size_t released = 0;
+  size_t one_by_one_until = 0;  // a moved run failed: its kadrs go one by one
   for (;;) {
-    if (runs_pass) {
+    if (runs_pass && moves && kadrs.position() >= one_by_one_until) {
+      // Runs of kadrs moved as a whole into the output, a piece at a time.
+      const size_t at = kadrs.position();
+      const UnchangedRun r = runs.run_from(at, std::min(released + kMappedStretch, at + kMovedRunBytes),
+                                           run.frame.window, run.skip_next_eopoly != 0);
+      if (r.kadrs != 0) {
+        const size_t length = r.end - at;
+        uint8_t* to = run.writer.output_room(length);
+        if (move_run(run.frame, fixes, plot + at, length, to)) {
+          run.writer.output_commit_kadrs(to + length, r.kadrs);
+          if (r.colour >= 0) run.current_colour = static_cast<uint16_t>(r.colour);
+          found_plot = true;
+          kadrs.resume_at(r.end);
+        } else {
+          one_by_one_until = r.end;
+        }
+      }
+    } else if (runs_pass && !moves) {
       // Most kadrs go in runs, as they lie; the kadr that ends a run is
       // settled below.
       const size_t at = kadrs.position();
@@ -303,8 +385,11 @@ void finish_pass(Run& run) {
 
 MainPassResult convert_kadrs(Run& run, InputFile& input) {
   // Under -M, -R or -V every drawing kadr changes: a copy of each costs
-  // more than the one copy of a block read, so such a pass reads.
-  const uint8_t* plot = run.frame.moves_points() ? nullptr : input.map();
+  // more than the one copy of a block read, so such a pass reads, unless
+  // it is a plain pass under -M and -R alone, whose kadrs move in runs.
+  const bool maps = !run.frame.moves_points() ||
+                    (!run.frame.unit_conversion && plain_pass(run, kadr::LINE) != PlainPass::Handler);
+  const uint8_t* plot = maps ? input.map() : nullptr;
   if (!plot) return convert_kadrs_by_reading(run, input);
   const MainPassResult found = convert_mapped(run, plot, input);
   finish_pass(run);

@@ -62,6 +62,11 @@ class PlotWriter {
     return output_->room(n);
   }
   void output_commit(const uint8_t* end) { output_->commit(end); }
+  // The same for `kadrs` whole kadrs built there, taken for the output.
+  void output_commit_kadrs(const uint8_t* end, uint64_t kadrs) {
+    accepted_ += kadrs;
+    output_->commit(end);
+  }
 
   // A kadr of a plain pass (no sort), written as it lies in the input:
   // kadrs that follow one another there leave in one piece.  The bytes must

@@ -65,6 +65,15 @@ UnchangedKadrs::UnchangedKadrs(const uint8_t* plot, uint64_t bytes, const RunRul
     packed.odd_units = r.step_units == 2 ? 1 : 0;
     packed.thirds = r.step_units == 3;
   }
+  // The short lengths each type passes with, one bit a length: the same
+  // test as the rule's, made once.
+  for (size_t i = 0; i < rules_.size(); ++i) {
+    const Rule& rule = rules_[i];
+    if (rule.effect == RunEffect::Stop) continue;
+    for (uint32_t units = 0; units < kLongUnits; ++units)
+      if (rule_allows(rule, units)) short_lengths_[i] |= uint64_t{1} << units;
+    if (rule.effect == RunEffect::Colour) short_lengths_[i] |= kColourBit;
+  }
 }
 
 void UnchangedKadrs::load_chunk(size_t base, const Window& w) {
@@ -114,21 +123,21 @@ UnchangedRun UnchangedKadrs::run_from(size_t from, size_t limit, const Window& w
   if (limit > whole_) limit = whole_;
   size_t start = from;   // the kadr whose end is not yet seen
   bool outside = false;  // a unit of its payload lies outside the window
+  size_t colour_at = SIZE_MAX;  // the last COLOR kadr passed
   size_t base = from / kChunkBytes * kChunkBytes;
+  auto finished = [&] {
+    if (colour_at != SIZE_MAX) run.colour = plot_[colour_at + 3];
+    return run;
+  };
   // A kadr ends here: false when it must be settled the ordinary way.
   auto passes = [&](size_t at) {
     const auto units = static_cast<uint32_t>(std::min<size_t>((at - start) / kUnitBytes - 1, UINT32_MAX));
     const uint16_t type = load_u16(plot_ + start);
     if (!is_header_word(type)) return false;  // the first unit of a plot
     const Rule& rule = rules_[type - kFirstHeaderWord];
-    // Length and window in one test: every part is cheap, the branch on
-    // their sum is nearly always taken the same way.
-    const bool whole_steps = (units & rule.odd_units) == 0 && (!rule.thirds || units % 3 == 0);
-    if (!(whole_steps & !outside & (units - rule.fewest_units <= rule.units_span)) ||
-        rule.effect == RunEffect::Stop)
-      return false;
+    if (outside || rule.effect == RunEffect::Stop || !rule_allows(rule, units)) return false;
     if (rule.effect == RunEffect::Colour) {
-      run.colour = plot_[start + 3];
+      colour_at = start;
     } else if (rule.effect == RunEffect::PolygonEnd && end_dropped) {
       return false;
     }
@@ -149,6 +158,26 @@ UnchangedRun UnchangedKadrs::run_from(size_t from, size_t limit, const Window& w
       out &= ~uint64_t{0} << b;
     }
     out &= ~heads;  // a header unit holds no point
+    if (out == 0 && !outside && !end_dropped && (start != 0 || is_header_word(load_u16(plot_)))) {
+      // Every point of these 64 units lies inside: a kadr passes on its
+      // type and length alone, looked up in one word of bits.  Every kadr
+      // here begins with a type word (the plot's first unit was looked at).
+      while (heads) {
+        const size_t at = base + kUnitBytes * static_cast<unsigned>(std::countr_zero(heads));
+        heads &= heads - 1;
+        if (at == start) continue;
+        const size_t units = std::min<size_t>((at - start) / kUnitBytes - 1, kLongUnits);
+        const uint64_t lengths = short_lengths_[load_u16(plot_ + start) - kFirstHeaderWord];
+        if ((lengths >> units) & 1) {
+          colour_at = (lengths & kColourBit) ? start : colour_at;
+          ++run.kadrs;
+        } else if (!passes(at)) {
+          return finished();
+        }
+        run.end = start = at;
+      }
+      continue;
+    }
     while (heads) {
       const unsigned b = static_cast<unsigned>(std::countr_zero(heads));
       const size_t at = base + kUnitBytes * b;
@@ -156,7 +185,7 @@ UnchangedRun UnchangedKadrs::run_from(size_t from, size_t limit, const Window& w
         const uint64_t before = (uint64_t{1} << b) - 1;
         outside = outside || (out & before) != 0;
         out &= ~before;
-        if (!passes(at)) return run;
+        if (!passes(at)) return finished();
         run.end = start = at;
       }
       outside = false;
@@ -164,7 +193,7 @@ UnchangedRun UnchangedKadrs::run_from(size_t from, size_t limit, const Window& w
     }
     outside = outside || out != 0;
   }
-  return run;
+  return finished();
 }
 
 }  // namespace mox

@@ -9,6 +9,9 @@
 // the units that begin a kadr, and the units outside the window.  A run
 // ends at the first kadr that needs more (a handler, a unit outside, a
 // length off its rule, too long); that kadr is settled the ordinary way.
+// Where none of the 64 units lies outside, a kadr's type and length are
+// tested by one lookup: a word of bits per type, one for each short length
+// it passes with.
 // The framing is the reader's, as in mapped_kadrs.h.
 #pragma once
 
@@ -71,9 +74,26 @@ class UnchangedKadrs {
     RunEffect effect = RunEffect::Stop;
   };
 
+  // Whether a kadr of `units` payload units keeps the rule.
+  static bool rule_allows(const Rule& rule, uint32_t units) {
+    // Every part is cheap; the branch on their sum is nearly always taken
+    // the same way.
+    const bool whole_steps = (units & rule.odd_units) == 0 && (!rule.thirds || units % 3 == 0);
+    return whole_steps & (units - rule.fewest_units <= rule.units_span);
+  }
+
+  static constexpr size_t kTypeCount = kLastHeaderWord - kFirstHeaderWord + 1;
+  // Kadrs of this many payload units or more are looked at one by one.
+  static constexpr size_t kLongUnits = 62;
+  // In a type's word of short lengths: the bit that says it is COLOR's.
+  static constexpr uint64_t kColourBit = uint64_t{1} << 63;
+
   const uint8_t* plot_;
   size_t whole_;
-  std::array<Rule, kLastHeaderWord - kFirstHeaderWord + 1> rules_;
+  std::array<Rule, kTypeCount> rules_;
+  // Of each type, bit u set when a kadr of u payload units passes, for u
+  // below kLongUnits (bit kLongUnits never), and kColourBit for COLOR's.
+  std::array<uint64_t, kTypeCount> short_lengths_{};
   // The 64 units from chunk_ (a multiple of 256 bytes) as last looked at.
   size_t chunk_ = SIZE_MAX;
   Window chunk_window_{};

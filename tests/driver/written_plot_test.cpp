@@ -313,6 +313,7 @@ const std::vector<std::vector<std::string>> kOptionSets = {
   {"-R"},
   {"-V"},
   {"-M", "-R", "-V"},
+  {"-M", "-R"},
   {"-S3"},
   {"-T50"},
   {"-D"},
@@ -362,7 +363,7 @@ TEST(WrittenPlot, RandomPlotsUnderEveryOptionSetReadBackAsWritten) {
 TEST(WrittenPlot, MappedPlotPassesAsThePlotRead) {
   std::vector<std::vector<uint8_t>> plots;
   PlotMaker maker(20270103);
-  for (int round = 0; round < 8; ++round) plots.push_back(maker.plot());
+  for (int round = 0; round < 24; ++round) plots.push_back(maker.plot());
   std::vector<uint8_t> odd = {1, 2, 3, 4};
   const std::vector<uint8_t> head = plot_bytes(kWholeRange);
   odd.insert(odd.end(), head.begin(), head.end());
@@ -374,11 +375,28 @@ TEST(WrittenPlot, MappedPlotPassesAsThePlotRead) {
   for (int i = 0; i < 30000; ++i) odd.insert(odd.end(), tail.begin(), tail.end());
   odd.insert(odd.end(), {7, 7, 7});
   plots.push_back(odd);
+  // Lines and polygons round the lengths a run looks up at once (62 units)
+  // and the longest polygon passed plainly (200 words), circles and voids
+  // whose radius unit lies outside the window, between colours.
+  std::string lengths = "WINDOW 0 0 30000 30000 0 1 0 0\n";
+  for (int points = 56; points <= 104; ++points) {
+    lengths += "COLOR c=" + std::to_string(points % 5 + 1) + "\nLINE";
+    for (int i = 0; i < points; ++i)
+      lengths += " " + std::to_string(100 + 7 * i) + "," + std::to_string(200 + i % 9);
+    lengths += "\nPOLY";
+    for (int i = 0; i < points; ++i)
+      lengths += " " + std::to_string(300 + i) + "," + std::to_string(400 + 3 * i);
+    lengths += "\nEOPOLY\nFLSH apr=" + std::to_string(points % 20) + " or=" + std::to_string(points % 4) +
+                " 50,50 60,60\n";
+    lengths += "CIRC w=" + std::to_string(points % 3) + " 500,500 " +
+               std::to_string(points % 2 ? 40 : 31000) + " 0 0 0\n";
+  }
+  plots.push_back(plot_bytes(lengths));
   // The long plot under the passes that copy or keep its kadrs in place.
   const std::vector<std::vector<std::string>> long_plot_sets = {
       {}, {"-M", "-R"}, {"-V"}, {"-S3"}, {"-Q"}};
   for (size_t p = 0; p < plots.size(); ++p) {
-    for (const auto& options : p + 1 < plots.size() ? kOptionSets : long_plot_sets) {
+    for (const auto& options : p + 2 < plots.size() ? kOptionSets : long_plot_sets) {
       std::string label = "plot " + std::to_string(p) + ":";
       for (const auto& o : options) label += " " + o;
       const MainPass mapped = run_main_pass(plots[p], options);
