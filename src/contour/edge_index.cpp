@@ -162,25 +162,14 @@ class Search {
     return static_cast<int32_t>(used_++);
   }
 
-  // Cells of about one piece each, over the box of the whole list, holding
-  // the pieces after node `a` that lie on later edges than a's: the pieces
-  // of one edge run along it one after another, so none crosses another.
-  // A piece whose box meets too many cells goes to the wide list.
+  // Cells over the box of the whole list, holding the pieces after node
+  // `a` that lie on later edges than a's: the pieces of one edge run along
+  // it one after another, so none crosses another.  A piece whose box meets
+  // too many cells goes to the wide list.
   void lay_out(int32_t a) {
-    const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
-    const auto side = static_cast<int64_t>(
-        std::ceil(std::sqrt(static_cast<double>(width_) * static_cast<double>(height_) / pieces)));
-    ix_.cell_shift_x = cell_shift(side, width_);
-    ix_.cell_shift_y = cell_shift(side, height_);
-    ix_.columns = static_cast<int32_t>(((width_ - 1) >> ix_.cell_shift_x) + 1);
-    ix_.rows = static_cast<int32_t>(((height_ - 1) >> ix_.cell_shift_y) + 1);
-    const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
-    ix_.cell_first.assign(cells, kNone);
     ix_.registrations.clear();
     ix_.wide.clear();
     ix_.built_for = used_;
-    // The pieces are filed in list order, so in the order of their keys,
-    // each cell's run after the one before: counted, then filed.
     ix_.laid.clear();
     const uint64_t edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (int32_t r = at(a).next; r != kNone && at(r).next != kNone; r = at(r).next) {
@@ -189,13 +178,26 @@ class Search {
       const OutlineNode& to = at(from.next);
       if (same_place(from, to)) continue;  // a piece of no length crosses nothing
       const Box b = box_of(from, to);
-      const EdgeIndex::Laid piece{r, column(b.x_lo), column(b.x_hi), row(b.y_lo), row(b.y_hi)};
+      ix_.laid.push_back({r, b.x_lo, b.x_hi, b.y_lo, b.y_hi, 0, 0, 0, 0});
+    }
+    choose_cells();
+    const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
+    ix_.cell_first.assign(cells, kNone);
+    size_t kept = 0;
+    for (EdgeIndex::Laid& piece : ix_.laid) {
+      piece.c0 = column(piece.x_lo);
+      piece.c1 = column(piece.x_hi);
+      piece.r0 = row(piece.y_lo);
+      piece.r1 = row(piece.y_hi);
       if (int64_t{piece.c1 - piece.c0 + 1} * (piece.r1 - piece.r0 + 1) > kMostCellsPerPiece) {
-        ix_.wide.push_back(r);
+        ix_.wide.push_back(piece.node);
         continue;
       }
-      ix_.laid.push_back(piece);
+      ix_.laid[kept++] = piece;
     }
+    ix_.laid.resize(kept);
+    // The pieces are filed in list order, so in the order of their keys,
+    // each cell's run after the one before: counted, then filed.
     ix_.cell_start.assign(cells + 1, 0);
     int32_t* const start = ix_.cell_start.data();
     const size_t columns = static_cast<size_t>(ix_.columns);
@@ -212,10 +214,8 @@ class Search {
     int32_t* const begin = ix_.cell_begin.data();
     EdgeIndex::Filed* const filed = ix_.filed.data();
     for (const EdgeIndex::Laid& piece : ix_.laid) {
-      const OutlineNode& from = at(piece.node);
-      const Box b = box_of(from, at(from.next));
-      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)], piece.node, b.x_lo,
-                                   b.x_hi, b.y_lo, b.y_hi};
+      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)], piece.node,
+                                   piece.x_lo, piece.x_hi, piece.y_lo, piece.y_hi};
       for (int32_t y = piece.r0; y <= piece.r1; ++y) {
         for (int32_t x = piece.c0; x <= piece.c1; ++x) {
           filed[begin[static_cast<size_t>(y) * columns + static_cast<size_t>(x)]++] = entry;
@@ -223,6 +223,69 @@ class Search {
       }
     }
     std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
+  }
+
+  // The cell sides for the pieces just gathered.  A query scans every piece
+  // filed in the cells its box meets, and a piece is filed in every cell its
+  // box meets, so cells of about one piece each (by area) suit pieces short
+  // beside the list's box, but long pieces, or many on one narrow band (the
+  // turns of an arc drawn round and round), are filed and found again in
+  // many cells each.  From the sides of about one piece a cell, ever coarser
+  // sides are tried while the work they lead to, counted on the pieces
+  // themselves (each piece as a query in its cells), shrinks.  The cells
+  // only choose which pieces are looked at: the crossings are the same.
+  void choose_cells() {
+    const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
+    const auto side = static_cast<int64_t>(
+        std::ceil(std::sqrt(static_cast<double>(width_) * static_cast<double>(height_) / pieces)));
+    const int32_t base_x = cell_shift(side, width_), base_y = cell_shift(side, height_);
+    const int32_t most_x = widest_shift(width_), most_y = widest_shift(height_);
+    uint64_t best_cost = 0;
+    for (int32_t step = 0;; ++step) {
+      const int32_t sx = std::min(base_x + step, std::max(base_x, most_x));
+      const int32_t sy = std::min(base_y + step, std::max(base_y, most_y));
+      if (step > 0 && sx == ix_.cell_shift_x && sy == ix_.cell_shift_y) break;  // widest already
+      const uint64_t cost = layout_cost(sx, sy);
+      if (step > 0 && cost >= best_cost) break;
+      best_cost = cost;
+      ix_.cell_shift_x = sx;
+      ix_.cell_shift_y = sy;
+    }
+    ix_.columns = static_cast<int32_t>(((width_ - 1) >> ix_.cell_shift_x) + 1);
+    ix_.rows = static_cast<int32_t>(((height_ - 1) >> ix_.cell_shift_y) + 1);
+  }
+
+  // The least shift whose cell spans `span` units.
+  static int32_t widest_shift(int64_t span) {
+    int32_t shift = 0;
+    while (shift < 16 && (int64_t{1} << shift) < span) ++shift;
+    return shift;
+  }
+
+  // The work of a grid of cells 2^sx by 2^sy units for the gathered pieces:
+  // the pieces each piece meets in its cells (half of them later ones), the
+  // cells each is filed in and looked for in, and the wide pieces every
+  // query reads.
+  uint64_t layout_cost(int32_t sx, int32_t sy) {
+    const int64_t columns = ((width_ - 1) >> sx) + 1, rows = ((height_ - 1) >> sy) + 1;
+    std::vector<int32_t>& count = ix_.cell_start;  // scratch until the pieces are filed
+    count.assign(static_cast<size_t>(columns * rows), 0);
+    uint64_t filed = 0, wide = 0;
+    for (const EdgeIndex::Laid& piece : ix_.laid) {
+      const int32_t c0 = (int32_t{piece.x_lo} - ix_.x0) >> sx, c1 = (int32_t{piece.x_hi} - ix_.x0) >> sx;
+      const int32_t r0 = (int32_t{piece.y_lo} - ix_.y0) >> sy, r1 = (int32_t{piece.y_hi} - ix_.y0) >> sy;
+      const int64_t meets = int64_t{c1 - c0 + 1} * (r1 - r0 + 1);
+      if (meets > kMostCellsPerPiece) {
+        ++wide;
+        continue;
+      }
+      filed += static_cast<uint64_t>(meets);
+      for (int32_t y = r0; y <= r1; ++y)
+        for (int32_t x = c0; x <= c1; ++x) ++count[static_cast<size_t>(y * columns + x)];
+    }
+    uint64_t pairs = 0;
+    for (const int32_t c : count) pairs += static_cast<uint64_t>(c) * static_cast<uint64_t>(c);
+    return pairs / 2 + 4 * filed + wide * ix_.laid.size() + count.size() / 4;
   }
 
   int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) >> ix_.cell_shift_x; }
@@ -250,7 +313,7 @@ class Search {
     }
   }
 
-  // The pieces that the edge a-q is tested against, in list order: those
+  // The pieces that the edge a-q is tested against, in no order: those
   // after q whose boxes meet the edge's.  Pieces of keys up to a's are never
   // asked for again (the search goes on along the list) and leave the
   // cells.  A piece met in several cells is taken once; a box within one
@@ -333,13 +396,50 @@ class Search {
         }
       }
     }
+  }
+
+  // Whether the edge a-q crosses the piece that begins at r, and where: not
+  // where they share an end, nor where their boxes are apart.
+  bool crosses(int32_t a, int32_t q, int32_t r, int16_t& jx, int16_t& jy) {
+    const int32_t s = at(r).next;
+    if (same_place(at(a), at(r)) || same_place(at(a), at(s)) || same_place(at(q), at(r)) ||
+        same_place(at(q), at(s))) {
+      return false;  // the edges share an end
+    }
+    if (apart(box_of(at(a), at(q)), box_of(at(r), at(s)))) return false;
+    return intersect_segments(at(a).x, at(q).x, at(a).y, at(q).y, at(r).x, at(s).x, at(r).y,
+                              at(s).y, jx, jy);
+  }
+
+  // Leaves of the candidates of the edge a-q those from its first crossing
+  // on, in the order of their keys, or none when it crosses none.  Until
+  // its first crossing the edge is still a-q and every candidate still the
+  // piece it was when gathered (only a crossing changes a piece), so the
+  // candidates before it would be tested in vain, and most edges cross
+  // nothing: all are tested at once, unsorted.
+  void from_first_crossing(int32_t a, int32_t q) {
+    std::vector<int32_t>& candidates = ix_.candidates;
+    const uint64_t* const key = ix_.key.data();
     // Ties stand at one place of one edge, where at most one piece has a
     // length; node order makes the order repeatable.
-    if (candidates.size() < 2) return;
-    std::sort(candidates.begin(), candidates.end(), [key](int32_t u, int32_t v) {
+    const auto before = [key](int32_t u, int32_t v) {
       const uint64_t ku = key[u], kv = key[v];
       return ku != kv ? ku < kv : u < v;
-    });
+    };
+    int32_t first = kNone;
+    for (const int32_t r : candidates) {
+      if (first != kNone && before(first, r)) continue;
+      int16_t jx = 0, jy = 0;
+      if (crosses(a, q, r, jx, jy)) first = r;
+    }
+    if (first == kNone) {
+      candidates.clear();
+      return;
+    }
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [&](int32_t r) { return before(r, first); }),
+                     candidates.end());
+    std::sort(candidates.begin(), candidates.end(), before);
   }
 
   // Tests the edge a-q against every later piece it may cross, in list
@@ -348,19 +448,12 @@ class Search {
   // now ends at.
   int32_t split_edge(int32_t a, int32_t q) {
     gather(a, q);
+    from_first_crossing(a, q);
     const uint64_t own_edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (const int32_t r : ix_.candidates) {
       const int32_t s = at(r).next;
-      if (same_place(at(a), at(r)) || same_place(at(a), at(s)) || same_place(at(q), at(r)) ||
-          same_place(at(q), at(s))) {
-        continue;  // the edges share an end
-      }
-      if (apart(box_of(at(a), at(q)), box_of(at(r), at(s)))) continue;
       int16_t jx = 0, jy = 0;
-      if (!intersect_segments(at(a).x, at(q).x, at(a).y, at(q).y, at(r).x, at(s).x, at(r).y,
-                              at(s).y, jx, jy)) {
-        continue;
-      }
+      if (!crosses(a, q, r, jx, jy)) continue;
       const int32_t n1 = add(jx, jy, own_edge);
       const int32_t n2 = add(jx, jy, edge_of(ix_.key[static_cast<size_t>(r)]));
       splice_crossing(a, q, r, s, n1, n2);

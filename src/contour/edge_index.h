@@ -49,6 +49,7 @@ struct EdgeIndex {
   std::vector<Registration> registrations;  // pieces split off after the layout
   struct Laid {
     int32_t node;            // the node that begins a piece filed at the layout
+    int16_t x_lo, x_hi, y_lo, y_hi;  // its box
     int32_t c0, c1, r0, r1;  // the cells its box meets, inclusive
   };
   std::vector<Laid> laid;              // the pieces of the layout, in list order
