@@ -30,9 +30,11 @@ constexpr int64_t kMostCellsPerPiece = 1024;
 // crossings are few, and laying out a grid would cost more than it saves.
 constexpr size_t kFewNodes = 16;
 
-// The grid is laid out again, finer, when the nodes have doubled since and
-// there are this many more.
+// The grid is laid out again when the nodes have grown by a quarter since
+// and by this many: the pieces split off meanwhile are found through lists
+// per cell, slower to walk than the filed pieces.
 constexpr size_t kRelayoutNodes = 4096;
+constexpr size_t kRelayoutShare = 4;
 
 // The shift of the power of two nearest a cell side of `side` units (a
 // factor of about 1.4 either way), no wider than needed for `span` units.
@@ -93,7 +95,7 @@ class Search {
     while (p != kNone && at(p).next != kNone) {
       const int32_t a = p;
       int32_t q = at(a).next;
-      if (used_ > 2 * ix_.built_for && used_ - ix_.built_for > kRelayoutNodes) lay_out(a);
+      if (used_ - ix_.built_for > std::max(ix_.built_for / kRelayoutShare, kRelayoutNodes)) lay_out(a);
       if (!same_place(at(a), at(q))) q = split_edge(a, q);
       p = q;
     }
@@ -154,6 +156,7 @@ class Search {
       ix_.key.resize(t_.size());
       ix_.seen.resize(t_.size(), 0);
     }
+    if (used_ >= ix_.split.size()) ix_.split.resize(t_.size(), 0);
     t_[used_] = OutlineNode{x, y, kNone, kNone};
     const OutlineNode& first = t_[static_cast<size_t>(edge)];
     const auto distance = static_cast<uint64_t>(std::abs(int32_t{x} - first.x) +
@@ -170,6 +173,7 @@ class Search {
     ix_.registrations.clear();
     ix_.wide.clear();
     ix_.built_for = used_;
+    ix_.split.assign(t_.size(), 0);
     ix_.laid.clear();
     const uint64_t edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (int32_t r = at(a).next; r != kNone && at(r).next != kNone; r = at(r).next) {
@@ -214,8 +218,18 @@ class Search {
     int32_t* const begin = ix_.cell_begin.data();
     EdgeIndex::Filed* const filed = ix_.filed.data();
     for (const EdgeIndex::Laid& piece : ix_.laid) {
-      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)], piece.node,
-                                   piece.x_lo, piece.x_hi, piece.y_lo, piece.y_hi};
+      const OutlineNode& from = at(piece.node);
+      const OutlineNode& to = at(from.next);
+      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)],
+                                   piece.node,
+                                   piece.x_lo,
+                                   piece.x_hi,
+                                   piece.y_lo,
+                                   piece.y_hi,
+                                   from.x,
+                                   from.y,
+                                   to.x,
+                                   to.y};
       for (int32_t y = piece.r0; y <= piece.r1; ++y) {
         for (int32_t x = piece.c0; x <= piece.c1; ++x) {
           filed[begin[static_cast<size_t>(y) * columns + static_cast<size_t>(x)]++] = entry;
@@ -321,6 +335,7 @@ class Search {
   void gather(int32_t a, int32_t q) {
     if (++ix_.query == 0) {
       std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
+      std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
       ix_.query = 1;
     }
     std::vector<int32_t>& candidates = ix_.candidates;
@@ -378,10 +393,7 @@ class Search {
                              (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
                              (piece.y_lo <= b.y_hi);
           if (!meets) continue;
-          if (!one_cell) {
-            if (seen[piece.node] == query) continue;
-            seen[piece.node] = query;
-          }
+          if (!one_cell && !first_meeting_cell(piece, b, x, y)) continue;
           candidates.push_back(piece.node);
         }
         int32_t* link = &cell_first[cell];
@@ -398,6 +410,125 @@ class Search {
     }
   }
 
+  // A filed piece whose box meets the box b is taken in one of the cells
+  // both meet, the one of the low corner of their common part.
+  bool first_meeting_cell(const EdgeIndex::Filed& piece, const Box& b, int32_t x,
+                          int32_t y) const {
+    return column(std::max(piece.x_lo, b.x_lo)) == x && row(std::max(piece.y_lo, b.y_lo)) == y;
+  }
+
+  // The first piece, in the order of keys, that the edge a-q crosses, or
+  // none, without sorting: each piece in its cells as gather finds it, but
+  // passed over without reading its nodes where it begins at a or at q
+  // (where they share an end) or where its filed box, a unit wider all
+  // round, lies wholly on one side of the line through a and q (the crossing
+  // of the lines, rounded to a place of the piece's box, lies within half a
+  // unit of it).
+  int32_t first_crossing(int32_t a, int32_t q) {
+    if (++ix_.query == 0) {
+      std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
+      std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
+      ix_.query = 1;
+    }
+    const OutlineNode from_a = at(a), to_q = at(q);
+    const Box b = box_of(from_a, to_q);
+    const uint64_t* const key = ix_.key.data();
+    uint32_t* const seen = ix_.seen.data();
+    const uint8_t* const split = ix_.split.data();
+    const OutlineNode* const nodes = t_.data();
+    const uint32_t query = ix_.query;
+    const uint64_t passed = key[a];
+    const uint64_t after = key[q];
+    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    const bool one_cell = c0 == c1 && r0 == r1;
+    // Pieces of one place and end, missed already, are missed again: the
+    // turns of an arc drawn round and round lie on one another piece for
+    // piece.  A few such pieces are remembered, by place and end.
+    EdgeIndex::Missed* const missed = ix_.missed;
+    int32_t first = kNone;
+    const auto test = [&](int32_t r, const OutlineNode& from, const OutlineNode& to) {
+      if (first != kNone && (key[first] < key[r] || (key[first] == key[r] && first < r))) return;
+      const uint64_t piece = place_key(from) << 32 | place_key(to);
+      EdgeIndex::Missed& slot = missed[(piece * 0x9E3779B97F4A7C15u) >> (64 - EdgeIndex::kMissedBits)];
+      if (slot.query == query && slot.piece == piece) return;
+      int16_t jx = 0, jy = 0;
+      if (crosses(a, q, r, jx, jy)) {
+        first = r;
+      } else {
+        slot = {piece, query};
+      }
+    };
+    const auto consider = [&](int32_t r) {
+      if (!one_cell) {
+        if (seen[r] == query) return;
+        seen[r] = query;
+      }
+      const OutlineNode& from = nodes[r];
+      const OutlineNode& to = nodes[from.next];
+      const int meets = int{key[r] > after} & int{std::max(from.x, to.x) >= b.x_lo} &
+                        int{std::min(from.x, to.x) <= b.x_hi} &
+                        int{std::max(from.y, to.y) >= b.y_lo} & int{std::min(from.y, to.y) <= b.y_hi};
+      if (meets) test(r, from, to);
+    };
+    for (size_t i = 0; i < ix_.wide.size();) {
+      const int32_t r = ix_.wide[i];
+      if (key[r] <= passed) {
+        ix_.wide[i] = ix_.wide.back();
+        ix_.wide.pop_back();
+        continue;
+      }
+      consider(r);
+      ++i;
+    }
+    const EdgeIndex::Filed* const filed = ix_.filed.data();
+    const int32_t* const cell_start = ix_.cell_start.data();
+    int32_t* const cell_begin = ix_.cell_begin.data();
+    int32_t* const cell_first = ix_.cell_first.data();
+    EdgeIndex::Registration* const registrations = ix_.registrations.data();
+    for (int32_t y = r0; y <= r1; ++y) {
+      for (int32_t x = c0; x <= c1; ++x) {
+        const size_t cell = static_cast<size_t>(y) * ix_.columns + x;
+        int32_t f = cell_begin[cell];
+        const int32_t end = cell_start[cell + 1];
+        while (f < end && filed[f].key <= passed) ++f;
+        cell_begin[cell] = f;
+        for (; f < end; ++f) {
+          const EdgeIndex::Filed& piece = filed[f];
+          const bool meets = (piece.key > after) & (piece.x_hi >= b.x_lo) &
+                             (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
+                             (piece.y_lo <= b.y_hi);
+          if (!meets) continue;
+          if (!one_cell && !first_meeting_cell(piece, b, x, y)) continue;
+          const bool shares_an_end =
+              (piece.x == from_a.x && piece.y == from_a.y) ||
+              (piece.x == to_q.x && piece.y == to_q.y) ||
+              (((piece.to_x == from_a.x && piece.to_y == from_a.y) ||
+                (piece.to_x == to_q.x && piece.to_y == to_q.y)) &&
+               split[piece.node] == 0);
+          if (shares_an_end) continue;
+          if (split[piece.node] == 0) {
+            test(piece.node, OutlineNode{piece.x, piece.y, kNone, kNone},
+                 OutlineNode{piece.to_x, piece.to_y, kNone, kNone});
+          } else {
+            const OutlineNode& from = nodes[piece.node];
+            test(piece.node, from, nodes[from.next]);
+          }
+        }
+        int32_t* link = &cell_first[cell];
+        while (*link != kNone) {
+          EdgeIndex::Registration& g = registrations[*link];
+          if (key[g.node] <= passed) {
+            *link = g.next;
+            continue;
+          }
+          consider(g.node);
+          link = &g.next;
+        }
+      }
+    }
+    return first;
+  }
+
   // Whether the edge a-q crosses the piece that begins at r, and where: not
   // where they share an end, nor where their boxes are apart.
   bool crosses(int32_t a, int32_t q, int32_t r, int16_t& jx, int16_t& jy) {
@@ -412,12 +543,8 @@ class Search {
   }
 
   // Leaves of the candidates of the edge a-q those from its first crossing
-  // on, in the order of their keys, or none when it crosses none.  Until
-  // its first crossing the edge is still a-q and every candidate still the
-  // piece it was when gathered (only a crossing changes a piece), so the
-  // candidates before it would be tested in vain, and most edges cross
-  // nothing: all are tested at once, unsorted.
-  void from_first_crossing(int32_t a, int32_t q) {
+  // on, in the order of their keys.
+  void from_first_crossing(int32_t first) {
     std::vector<int32_t>& candidates = ix_.candidates;
     const uint64_t* const key = ix_.key.data();
     // Ties stand at one place of one edge, where at most one piece has a
@@ -426,16 +553,6 @@ class Search {
       const uint64_t ku = key[u], kv = key[v];
       return ku != kv ? ku < kv : u < v;
     };
-    int32_t first = kNone;
-    for (const int32_t r : candidates) {
-      if (first != kNone && before(first, r)) continue;
-      int16_t jx = 0, jy = 0;
-      if (crosses(a, q, r, jx, jy)) first = r;
-    }
-    if (first == kNone) {
-      candidates.clear();
-      return;
-    }
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
                                     [&](int32_t r) { return before(r, first); }),
                      candidates.end());
@@ -447,8 +564,13 @@ class Search {
   // search goes on with the shortened edge a-N1.  Returns the node the edge
   // now ends at.
   int32_t split_edge(int32_t a, int32_t q) {
+    // Until its first crossing the edge is still a-q and every piece still
+    // the piece it was (only a crossing changes a piece), so the pieces
+    // before that crossing are tested in vain, and most edges cross nothing.
+    const int32_t first = first_crossing(a, q);
+    if (first == kNone) return q;
     gather(a, q);
-    from_first_crossing(a, q);
+    from_first_crossing(first);
     const uint64_t own_edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (const int32_t r : ix_.candidates) {
       const int32_t s = at(r).next;
@@ -457,6 +579,7 @@ class Search {
       const int32_t n1 = add(jx, jy, own_edge);
       const int32_t n2 = add(jx, jy, edge_of(ix_.key[static_cast<size_t>(r)]));
       splice_crossing(a, q, r, s, n1, n2);
+      ix_.split[static_cast<size_t>(r)] = 1;
       enter(n2);
       q = n1;
     }
