@@ -53,8 +53,10 @@ class BoxIndex {
   int32_t cell_x(int32_t x) const { return (x - x0_) / cell_w_; }
   int32_t cell_y(int32_t y) const { return (y - y0_) / cell_h_; }
 
-  // Runs of up to this many numbers in all are gathered at once.
+  // Runs of up to this many numbers in all are gathered at once; longer
+  // ones this many numbers of a run a window.
   static constexpr size_t kFewFiled = 64;
+  static constexpr ptrdiff_t kWindow = 16;
 
   // Where each list of box numbers to be merged stands and where it ends.
   struct Run {
@@ -98,42 +100,43 @@ void BoxIndex::for_each_later_overlap(int32_t i, Visit&& visit) {
     }
     return;
   }
-  // Long runs are merged as they are handed on, so a visit that stops early
-  // costs little: a box filed in several of the cells heads several runs at
-  // once and is handed on once.
-  size_t filed = 0;
-  for (const Run& run : runs_) filed += static_cast<size_t>(run.end - run.at);
-  if (filed > kFewFiled) {
-    for (;;) {
-      int32_t next = -1;
-      for (const Run& run : runs_) {
-        if (run.at != run.end && (next < 0 || *run.at < next)) next = *run.at;
-      }
-      if (next < 0) return;
-      for (Run& run : runs_) {
-        if (run.at != run.end && *run.at == next) ++run.at;
-      }
-      if (boxes_meet(b, boxes[static_cast<size_t>(next)]) && !visit(next)) return;
-    }
-  }
-  // Short runs: the boxes among them that meet box i, each once, gathered
-  // at once and handed on in store order.
+  // The boxes of the runs that meet box i, each once, gathered and handed
+  // on in store order.  Long runs are taken a window of numbers at a time
+  // (up to the smallest number that ends some run's next kWindow), so a
+  // visit that stops early leaves most of them unread.
   if (++query_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0);
     query_ = 1;
   }
-  met_.clear();
-  for (const Run& run : runs_) {
-    for (const int32_t* at = run.at; at != run.end; ++at) {
-      uint32_t& seen = seen_[static_cast<size_t>(*at)];
-      if (seen == query_) continue;
-      seen = query_;
-      if (boxes_meet(b, boxes[static_cast<size_t>(*at)])) met_.push_back(*at);
+  size_t filed = 0;
+  for (const Run& run : runs_) filed += static_cast<size_t>(run.end - run.at);
+  for (;;) {
+    int32_t last = -1;  // the window's largest number; -1 when the runs are done
+    if (filed <= kFewFiled) {
+      for (const Run& run : runs_) {
+        if (run.at != run.end) last = std::max(last, run.end[-1]);
+      }
+    } else {
+      for (const Run& run : runs_) {
+        if (run.at == run.end) continue;
+        const int32_t ends = run.at[std::min<ptrdiff_t>(run.end - run.at, kWindow) - 1];
+        if (last < 0 || ends < last) last = ends;
+      }
     }
-  }
-  std::sort(met_.begin(), met_.end());
-  for (const int32_t j : met_) {
-    if (!visit(j)) return;
+    if (last < 0) return;
+    met_.clear();
+    for (Run& run : runs_) {
+      for (; run.at != run.end && *run.at <= last; ++run.at) {
+        uint32_t& seen = seen_[static_cast<size_t>(*run.at)];
+        if (seen == query_) continue;
+        seen = query_;
+        if (boxes_meet(b, boxes[static_cast<size_t>(*run.at)])) met_.push_back(*run.at);
+      }
+    }
+    std::sort(met_.begin(), met_.end());
+    for (const int32_t j : met_) {
+      if (!visit(j)) return;
+    }
   }
 }
 

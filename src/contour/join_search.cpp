@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "contour/intersect.h"
 
 namespace mox {
@@ -57,6 +61,49 @@ void widen(Box& b, const Box& e) {
 uint32_t beyond(const Box& b, int16_t x, int16_t y) {
   return static_cast<uint32_t>(x < b.x_lo) | static_cast<uint32_t>(x > b.x_hi) << 1 |
          static_cast<uint32_t>(y < b.y_lo) << 2 | static_cast<uint32_t>(y > b.y_hi) << 3;
+}
+
+// B is passed over in blocks of this many points: a block whose box lies
+// apart from A's box holds no vertex inside it and no edge that meets it, so
+// a small track against an outline of half the board looks at the points
+// near the track only.
+constexpr int32_t kBlockPoints = 32;
+
+// The box of points from .. from + count - 1 of the run (count a multiple
+// of 8).
+Box block_box(PointRun r, int32_t from, int32_t count) {
+#if defined(__SSE2__)
+  const auto load = [](const int16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  __m128i x_lo = load(r.x + from), x_hi = x_lo, y_lo = load(r.y + from), y_hi = y_lo;
+  for (int32_t k = 8; k < count; k += 8) {
+    const __m128i x = load(r.x + from + k), y = load(r.y + from + k);
+    x_lo = _mm_min_epi16(x_lo, x);
+    x_hi = _mm_max_epi16(x_hi, x);
+    y_lo = _mm_min_epi16(y_lo, y);
+    y_hi = _mm_max_epi16(y_hi, y);
+  }
+  // Eight lanes folded to one: halves, then quarters, then the two left.
+  const auto fold = [](__m128i v, auto&& pick) {
+    v = pick(v, _mm_shuffle_epi32(v, 0x4E));
+    v = pick(v, _mm_shuffle_epi32(v, 0xB1));
+    v = pick(v, _mm_shufflelo_epi16(v, 0xB1));
+    return static_cast<int16_t>(_mm_cvtsi128_si32(v));
+  };
+  const auto min = [](__m128i u, __m128i v) { return _mm_min_epi16(u, v); };
+  const auto max = [](__m128i u, __m128i v) { return _mm_max_epi16(u, v); };
+  return {fold(x_lo, min), fold(x_hi, max), fold(y_lo, min), fold(y_hi, max)};
+#else
+  Box b{r.x[from], r.x[from], r.y[from], r.y[from]};
+  for (int32_t k = from + 1; k < from + count; ++k) {
+    b.x_lo = std::min(b.x_lo, r.x[k]);
+    b.x_hi = std::max(b.x_hi, r.x[k]);
+    b.y_lo = std::min(b.y_lo, r.y[k]);
+    b.y_hi = std::max(b.y_hi, r.y[k]);
+  }
+  return b;
+#endif
 }
 
 uint64_t place_of(int16_t x, int16_t y) {
@@ -181,9 +228,15 @@ std::optional<Joint> first_shared_vertex(PointRun a, PointRun b, JoinSearch& s) 
   // B's vertices within A's box by place, then by index: the first of a
   // place is the smallest j there.
   s.places.clear();
-  for (int32_t j = 0; j < nb; ++j) {
-    if (inside(a_box, b.x[j], b.y[j])) {
-      s.places.push_back(place_of(b.x[j], b.y[j]) << 32 | static_cast<uint32_t>(j));
+  for (int32_t j = 0; j < nb;) {
+    if (j + kBlockPoints <= nb && apart(block_box(b, j, kBlockPoints), a_box)) {
+      j += kBlockPoints;
+      continue;
+    }
+    for (const int32_t end = std::min(j + kBlockPoints, nb); j < end; ++j) {
+      if (inside(a_box, b.x[j], b.y[j])) {
+        s.places.push_back(place_of(b.x[j], b.y[j]) << 32 | static_cast<uint32_t>(j));
+      }
     }
   }
   if (s.places.empty()) return std::nullopt;
@@ -213,16 +266,25 @@ std::optional<Joint> first_crossing(PointRun a, PointRun b, JoinSearch& s) {
   // an edge lies apart from A's box when both its ends lie beyond one side.
   s.edges.clear();
   Box reach{};
+  // The edges between the points of a block apart from the box have both
+  // ends beyond one side of it, every one.
   uint32_t before = beyond(a_box, b.x[0], b.y[0]);
-  for (int32_t j = 0; j + 1 < b.n; ++j) {
-    const uint32_t after = beyond(a_box, b.x[j + 1], b.y[j + 1]);
-    const bool outside = (before & after) != 0;
-    before = after;
-    if (outside) continue;
-    const Box e = edge_box(b, j);
-    if (s.edges.empty()) reach = e;
-    widen(reach, e);
-    s.edges.push_back(j);
+  for (int32_t j = 0; j + 1 < b.n;) {
+    if (j + kBlockPoints <= b.n && apart(block_box(b, j, kBlockPoints), a_box)) {
+      j += kBlockPoints - 1;
+      before = beyond(a_box, b.x[j], b.y[j]);
+      continue;
+    }
+    for (const int32_t end = std::min(j + kBlockPoints, b.n - 1); j < end; ++j) {
+      const uint32_t after = beyond(a_box, b.x[j + 1], b.y[j + 1]);
+      const bool outside = (before & after) != 0;
+      before = after;
+      if (outside) continue;
+      const Box e = edge_box(b, j);
+      if (s.edges.empty()) reach = e;
+      widen(reach, e);
+      s.edges.push_back(j);
+    }
   }
   if (s.edges.empty()) return std::nullopt;
   const auto test = [&](int32_t i, const Box& ai, int32_t j, Joint& joint) {
