@@ -36,6 +36,9 @@ constexpr size_t kFewNodes = 16;
 constexpr size_t kRelayoutNodes = 4096;
 constexpr size_t kRelayoutShare = 4;
 
+// An edge that meets more pieces than this is crowded (see split_edge).
+constexpr size_t kCrowdedCandidates = 48;
+
 // The shift of the power of two nearest a cell side of `side` units (a
 // factor of about 1.4 either way), no wider than needed for `span` units.
 int32_t cell_shift(int64_t side, int64_t span) {
@@ -446,7 +449,9 @@ class Search {
     // piece.  A few such pieces are remembered, by place and end.
     EdgeIndex::Missed* const missed = ix_.missed;
     int32_t first = kNone;
+    size_t tested = 0;
     const auto test = [&](int32_t r, const OutlineNode& from, const OutlineNode& to) {
+      ++tested;
       if (first != kNone && (key[first] < key[r] || (key[first] == key[r] && first < r))) return;
       const uint64_t piece = place_key(from) << 32 | place_key(to);
       EdgeIndex::Missed& slot = missed[(piece * 0x9E3779B97F4A7C15u) >> (64 - EdgeIndex::kMissedBits)];
@@ -526,6 +531,7 @@ class Search {
         }
       }
     }
+    crowded_ = tested > kCrowdedCandidates;
     return first;
   }
 
@@ -567,9 +573,25 @@ class Search {
     // Until its first crossing the edge is still a-q and every piece still
     // the piece it was (only a crossing changes a piece), so the pieces
     // before that crossing are tested in vain, and most edges cross nothing.
-    const int32_t first = first_crossing(a, q);
-    if (first == kNone) return q;
-    gather(a, q);
+    // Where the edges before met many pieces (the turns of an arc drawn
+    // round and round), the first crossing is looked for on its own, many
+    // pieces passed over unread; else all candidates are gathered at once.
+    int32_t first = kNone;
+    if (crowded_) {
+      first = first_crossing(a, q);
+      if (first == kNone) return q;
+      gather(a, q);
+    } else {
+      gather(a, q);
+      crowded_ = ix_.candidates.size() > kCrowdedCandidates;
+      const uint64_t* const key = ix_.key.data();
+      for (const int32_t r : ix_.candidates) {
+        if (first != kNone && (key[first] < key[r] || (key[first] == key[r] && first < r))) continue;
+        int16_t jx = 0, jy = 0;
+        if (crosses(a, q, r, jx, jy)) first = r;
+      }
+      if (first == kNone) return q;
+    }
     from_first_crossing(first);
     const uint64_t own_edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (const int32_t r : ix_.candidates) {
@@ -590,6 +612,7 @@ class Search {
   size_t used_;
   EdgeIndex& ix_;
   int64_t width_ = 1, height_ = 1;
+  bool crowded_ = false;  // the last edge met many pieces
 };
 
 // The slot of p's place in the table of places: its own, or the empty one
