@@ -4,6 +4,7 @@
 //   gen_plot OUT.plt COUNT tracks
 //   gen_plot OUT.plt COUNT queue
 //   gen_plot OUT.plt COUNT ring
+//   gen_plot OUT.plt COUNT mixed
 //
 // One WINDOW kadr of 30000 units square, then batches of kadrs of every
 // drawing type between COLOR kadrs: flashes, tracks, polygons and voids,
@@ -24,7 +25,10 @@
 // round the middle of the window, its corners zigzagging in and out by 200
 // units, written as LINE kadrs of 101 points each beginning where the one
 // before ended, as mox10 writes a long line: merging joins them into the
-// one closed line again.
+// one closed line again.  With "mixed", COUNT kadrs of every drawing type
+// picked at random, anywhere in the window, of any width and size, arcs
+// with any 16-bit start and end angles (up to 182 turns each): a small plot
+// whose contours cross everywhere.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -179,6 +183,82 @@ void write_cluster_kadr(PlotFile& plot, Walk& walk, uint64_t i, int low_x, int l
     plot.kadr(mox::kadr::LINE, 0x1400, {x, y, at(low_x, dx + 40), at(low_y, dy + 25)});
 }
 
+// One kadr of a random type for "mixed".
+void write_mixed_kadr(PlotFile& plot, Walk& walk) {
+  const auto place = [&] { return static_cast<int16_t>(walk.next() % 30001); };
+  const auto width = [&] {
+    static constexpr uint16_t kWidths[] = {0, 5, 10, 20, 40};
+    const uint32_t pick = walk.next() % 6;
+    return static_cast<uint16_t>(pick < 5 ? kWidths[pick] : walk.next() % 256);
+  };
+  // An angle word that begins a 4-byte unit must not read as a type word.
+  const auto angle = [&] {
+    int16_t a;
+    do a = static_cast<int16_t>(walk.next() & 0xFFFF); while (a >= -32767 && a <= -32001);
+    return a;
+  };
+  std::vector<int16_t> points;
+  const auto add_points = [&](uint32_t n) {
+    points.clear();
+    for (uint32_t i = 0; i < n; ++i) {
+      points.push_back(place());
+      points.push_back(place());
+    }
+  };
+  switch (walk.next() % 11) {
+    case 0:
+      plot.kadr(mox::kadr::COLOR, static_cast<uint16_t>((1 + walk.next() % 6) << 8), {});
+      break;
+    case 1:
+      add_points(2 + walk.next() % 7);
+      plot.kadr(mox::kadr::LINE, static_cast<uint16_t>(width() << 8), points);
+      break;
+    case 2:
+      add_points(2);
+      plot.kadr(mox::kadr::FLSH, static_cast<uint16_t>(1 + walk.next() % 20), points);
+      break;
+    case 3:
+      add_points(3 + walk.next() % 6);
+      plot.kadr(mox::kadr::POLY, 0, points);
+      plot.kadr(mox::kadr::EOPOLY, 0, {});
+      break;
+    case 4:
+      add_points(3);
+      plot.kadr(mox::kadr::PVOID, 0, points);
+      break;
+    case 5: {
+      const int16_t x = place(), y = place();
+      const auto r = static_cast<int16_t>(1 + walk.next() % 20000);
+      const int16_t n = angle(), k = angle();
+      plot.kadr(mox::kadr::ARC, static_cast<uint16_t>(width() << 8), {x, y, r, 0, n, k});
+      break;
+    }
+    case 6:
+      add_points(3);
+      plot.kadr(mox::kadr::ARC_3, static_cast<uint16_t>(width() << 8), points);
+      break;
+    case 7: {
+      const int16_t x = place(), y = place();
+      const auto r = static_cast<int16_t>(1 + walk.next() % 20000);
+      plot.kadr(mox::kadr::CIRC, static_cast<uint16_t>(width() << 8), {x, y, r, 0, 0, 0});
+      break;
+    }
+    case 8:
+      add_points(2);
+      plot.kadr(mox::kadr::RECT, static_cast<uint16_t>(width() << 8), points);
+      break;
+    case 9:
+      add_points(2);
+      plot.kadr(mox::kadr::FREC, 0, points);
+      break;
+    default: {
+      const int16_t x = place(), y = place();
+      plot.kadr(mox::kadr::CVOID, 0, {x, y, static_cast<int16_t>(1 + walk.next() % 2000), 0});
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,10 +268,11 @@ int main(int argc, char** argv) {
   const bool wrap = argc == 4 && std::string(argv[3]) == "wrap";
   const bool centre = argc == 4 && std::string(argv[3]) == "centre";
   const bool ring = argc == 4 && std::string(argv[3]) == "ring";
-  if (argc != 3 && !flashes_only && !tracks && !queue && !wrap && !centre && !ring) {
+  const bool mixed = argc == 4 && std::string(argv[3]) == "mixed";
+  if (argc != 3 && !flashes_only && !tracks && !queue && !wrap && !centre && !ring && !mixed) {
     std::fprintf(stderr,
                  "usage: gen_plot OUT.plt MEGABYTES [flashes]"
-                 " | OUT.plt COUNT tracks|queue|wrap|centre|ring\n");
+                 " | OUT.plt COUNT tracks|queue|wrap|centre|ring|mixed\n");
     return 1;
   }
   std::FILE* f = std::fopen(argv[1], "wb");
@@ -224,7 +305,11 @@ int main(int argc, char** argv) {
     plot.kadr(mox::kadr::COLOR, 1 << 8, {});
     write_ring(plot, target / 1000000u);
   }
-  const bool one_queue = tracks || queue || wrap || centre || ring;
+  if (mixed) {
+    plot.kadr(mox::kadr::COLOR, 1 << 8, {});
+    for (uint64_t i = 0; i < target / 1000000u; ++i) write_mixed_kadr(plot, walk);
+  }
+  const bool one_queue = tracks || queue || wrap || centre || ring || mixed;
   for (uint16_t batch = 0; !one_queue && plot.bytes() < target; ++batch) {
     const uint16_t colour = static_cast<uint16_t>(1 + batch % 6);
     if (flashes_only)

@@ -30,9 +30,14 @@ constexpr int64_t kMostCellsPerPiece = 1024;
 // crossings are few, and laying out a grid would cost more than it saves.
 constexpr size_t kFewNodes = 16;
 
-// The grid is laid out again, finer, when the nodes have doubled since and
-// there are this many more.
+// The grid is laid out again when the nodes have grown by a quarter since
+// and by this many: the pieces split off meanwhile are found through lists
+// per cell, slower to walk than the filed pieces.
 constexpr size_t kRelayoutNodes = 4096;
+constexpr size_t kRelayoutShare = 4;
+
+// An edge that meets more pieces than this is crowded (see split_edge).
+constexpr size_t kCrowdedCandidates = 48;
 
 // The shift of the power of two nearest a cell side of `side` units (a
 // factor of about 1.4 either way), no wider than needed for `span` units.
@@ -93,7 +98,7 @@ class Search {
     while (p != kNone && at(p).next != kNone) {
       const int32_t a = p;
       int32_t q = at(a).next;
-      if (used_ > 2 * ix_.built_for && used_ - ix_.built_for > kRelayoutNodes) lay_out(a);
+      if (used_ - ix_.built_for > std::max(ix_.built_for / kRelayoutShare, kRelayoutNodes)) lay_out(a);
       if (!same_place(at(a), at(q))) q = split_edge(a, q);
       p = q;
     }
@@ -154,6 +159,7 @@ class Search {
       ix_.key.resize(t_.size());
       ix_.seen.resize(t_.size(), 0);
     }
+    if (used_ >= ix_.split.size()) ix_.split.resize(t_.size(), 0);
     t_[used_] = OutlineNode{x, y, kNone, kNone};
     const OutlineNode& first = t_[static_cast<size_t>(edge)];
     const auto distance = static_cast<uint64_t>(std::abs(int32_t{x} - first.x) +
@@ -162,25 +168,15 @@ class Search {
     return static_cast<int32_t>(used_++);
   }
 
-  // Cells of about one piece each, over the box of the whole list, holding
-  // the pieces after node `a` that lie on later edges than a's: the pieces
-  // of one edge run along it one after another, so none crosses another.
-  // A piece whose box meets too many cells goes to the wide list.
+  // Cells over the box of the whole list, holding the pieces after node
+  // `a` that lie on later edges than a's: the pieces of one edge run along
+  // it one after another, so none crosses another.  A piece whose box meets
+  // too many cells goes to the wide list.
   void lay_out(int32_t a) {
-    const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
-    const auto side = static_cast<int64_t>(
-        std::ceil(std::sqrt(static_cast<double>(width_) * static_cast<double>(height_) / pieces)));
-    ix_.cell_shift_x = cell_shift(side, width_);
-    ix_.cell_shift_y = cell_shift(side, height_);
-    ix_.columns = static_cast<int32_t>(((width_ - 1) >> ix_.cell_shift_x) + 1);
-    ix_.rows = static_cast<int32_t>(((height_ - 1) >> ix_.cell_shift_y) + 1);
-    const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
-    ix_.cell_first.assign(cells, kNone);
     ix_.registrations.clear();
     ix_.wide.clear();
     ix_.built_for = used_;
-    // The pieces are filed in list order, so in the order of their keys,
-    // each cell's run after the one before: counted, then filed.
+    ix_.split.assign(t_.size(), 0);
     ix_.laid.clear();
     const uint64_t edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (int32_t r = at(a).next; r != kNone && at(r).next != kNone; r = at(r).next) {
@@ -189,13 +185,26 @@ class Search {
       const OutlineNode& to = at(from.next);
       if (same_place(from, to)) continue;  // a piece of no length crosses nothing
       const Box b = box_of(from, to);
-      const EdgeIndex::Laid piece{r, column(b.x_lo), column(b.x_hi), row(b.y_lo), row(b.y_hi)};
+      ix_.laid.push_back({r, b.x_lo, b.x_hi, b.y_lo, b.y_hi, 0, 0, 0, 0});
+    }
+    choose_cells();
+    const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
+    ix_.cell_first.assign(cells, kNone);
+    size_t kept = 0;
+    for (EdgeIndex::Laid& piece : ix_.laid) {
+      piece.c0 = column(piece.x_lo);
+      piece.c1 = column(piece.x_hi);
+      piece.r0 = row(piece.y_lo);
+      piece.r1 = row(piece.y_hi);
       if (int64_t{piece.c1 - piece.c0 + 1} * (piece.r1 - piece.r0 + 1) > kMostCellsPerPiece) {
-        ix_.wide.push_back(r);
+        ix_.wide.push_back(piece.node);
         continue;
       }
-      ix_.laid.push_back(piece);
+      ix_.laid[kept++] = piece;
     }
+    ix_.laid.resize(kept);
+    // The pieces are filed in list order, so in the order of their keys,
+    // each cell's run after the one before: counted, then filed.
     ix_.cell_start.assign(cells + 1, 0);
     int32_t* const start = ix_.cell_start.data();
     const size_t columns = static_cast<size_t>(ix_.columns);
@@ -213,9 +222,17 @@ class Search {
     EdgeIndex::Filed* const filed = ix_.filed.data();
     for (const EdgeIndex::Laid& piece : ix_.laid) {
       const OutlineNode& from = at(piece.node);
-      const Box b = box_of(from, at(from.next));
-      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)], piece.node, b.x_lo,
-                                   b.x_hi, b.y_lo, b.y_hi};
+      const OutlineNode& to = at(from.next);
+      const EdgeIndex::Filed entry{ix_.key[static_cast<size_t>(piece.node)],
+                                   piece.node,
+                                   piece.x_lo,
+                                   piece.x_hi,
+                                   piece.y_lo,
+                                   piece.y_hi,
+                                   from.x,
+                                   from.y,
+                                   to.x,
+                                   to.y};
       for (int32_t y = piece.r0; y <= piece.r1; ++y) {
         for (int32_t x = piece.c0; x <= piece.c1; ++x) {
           filed[begin[static_cast<size_t>(y) * columns + static_cast<size_t>(x)]++] = entry;
@@ -223,6 +240,69 @@ class Search {
       }
     }
     std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
+  }
+
+  // The cell sides for the pieces just gathered.  A query scans every piece
+  // filed in the cells its box meets, and a piece is filed in every cell its
+  // box meets, so cells of about one piece each (by area) suit pieces short
+  // beside the list's box, but long pieces, or many on one narrow band (the
+  // turns of an arc drawn round and round), are filed and found again in
+  // many cells each.  From the sides of about one piece a cell, ever coarser
+  // sides are tried while the work they lead to, counted on the pieces
+  // themselves (each piece as a query in its cells), shrinks.  The cells
+  // only choose which pieces are looked at: the crossings are the same.
+  void choose_cells() {
+    const double pieces = static_cast<double>(std::max<size_t>(used_, 1));
+    const auto side = static_cast<int64_t>(
+        std::ceil(std::sqrt(static_cast<double>(width_) * static_cast<double>(height_) / pieces)));
+    const int32_t base_x = cell_shift(side, width_), base_y = cell_shift(side, height_);
+    const int32_t most_x = widest_shift(width_), most_y = widest_shift(height_);
+    uint64_t best_cost = 0;
+    for (int32_t step = 0;; ++step) {
+      const int32_t sx = std::min(base_x + step, std::max(base_x, most_x));
+      const int32_t sy = std::min(base_y + step, std::max(base_y, most_y));
+      if (step > 0 && sx == ix_.cell_shift_x && sy == ix_.cell_shift_y) break;  // widest already
+      const uint64_t cost = layout_cost(sx, sy);
+      if (step > 0 && cost >= best_cost) break;
+      best_cost = cost;
+      ix_.cell_shift_x = sx;
+      ix_.cell_shift_y = sy;
+    }
+    ix_.columns = static_cast<int32_t>(((width_ - 1) >> ix_.cell_shift_x) + 1);
+    ix_.rows = static_cast<int32_t>(((height_ - 1) >> ix_.cell_shift_y) + 1);
+  }
+
+  // The least shift whose cell spans `span` units.
+  static int32_t widest_shift(int64_t span) {
+    int32_t shift = 0;
+    while (shift < 16 && (int64_t{1} << shift) < span) ++shift;
+    return shift;
+  }
+
+  // The work of a grid of cells 2^sx by 2^sy units for the gathered pieces:
+  // the pieces each piece meets in its cells (half of them later ones), the
+  // cells each is filed in and looked for in, and the wide pieces every
+  // query reads.
+  uint64_t layout_cost(int32_t sx, int32_t sy) {
+    const int64_t columns = ((width_ - 1) >> sx) + 1, rows = ((height_ - 1) >> sy) + 1;
+    std::vector<int32_t>& count = ix_.cell_start;  // scratch until the pieces are filed
+    count.assign(static_cast<size_t>(columns * rows), 0);
+    uint64_t filed = 0, wide = 0;
+    for (const EdgeIndex::Laid& piece : ix_.laid) {
+      const int32_t c0 = (int32_t{piece.x_lo} - ix_.x0) >> sx, c1 = (int32_t{piece.x_hi} - ix_.x0) >> sx;
+      const int32_t r0 = (int32_t{piece.y_lo} - ix_.y0) >> sy, r1 = (int32_t{piece.y_hi} - ix_.y0) >> sy;
+      const int64_t meets = int64_t{c1 - c0 + 1} * (r1 - r0 + 1);
+      if (meets > kMostCellsPerPiece) {
+        ++wide;
+        continue;
+      }
+      filed += static_cast<uint64_t>(meets);
+      for (int32_t y = r0; y <= r1; ++y)
+        for (int32_t x = c0; x <= c1; ++x) ++count[static_cast<size_t>(y * columns + x)];
+    }
+    uint64_t pairs = 0;
+    for (const int32_t c : count) pairs += static_cast<uint64_t>(c) * static_cast<uint64_t>(c);
+    return pairs / 2 + 4 * filed + wide * ix_.laid.size() + count.size() / 4;
   }
 
   int32_t column(int16_t x) const { return (int32_t{x} - ix_.x0) >> ix_.cell_shift_x; }
@@ -250,7 +330,7 @@ class Search {
     }
   }
 
-  // The pieces that the edge a-q is tested against, in list order: those
+  // The pieces that the edge a-q is tested against, in no order: those
   // after q whose boxes meet the edge's.  Pieces of keys up to a's are never
   // asked for again (the search goes on along the list) and leave the
   // cells.  A piece met in several cells is taken once; a box within one
@@ -258,6 +338,7 @@ class Search {
   void gather(int32_t a, int32_t q) {
     if (++ix_.query == 0) {
       std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
+      std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
       ix_.query = 1;
     }
     std::vector<int32_t>& candidates = ix_.candidates;
@@ -315,10 +396,7 @@ class Search {
                              (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
                              (piece.y_lo <= b.y_hi);
           if (!meets) continue;
-          if (!one_cell) {
-            if (seen[piece.node] == query) continue;
-            seen[piece.node] = query;
-          }
+          if (!one_cell && !first_meeting_cell(piece, b, x, y)) continue;
           candidates.push_back(piece.node);
         }
         int32_t* link = &cell_first[cell];
@@ -333,13 +411,158 @@ class Search {
         }
       }
     }
+  }
+
+  // A filed piece whose box meets the box b is taken in one of the cells
+  // both meet, the one of the low corner of their common part.
+  bool first_meeting_cell(const EdgeIndex::Filed& piece, const Box& b, int32_t x,
+                          int32_t y) const {
+    return column(std::max(piece.x_lo, b.x_lo)) == x && row(std::max(piece.y_lo, b.y_lo)) == y;
+  }
+
+  // The first piece, in the order of keys, that the edge a-q crosses, or
+  // none, without sorting: each piece in its cells as gather finds it, but
+  // passed over without reading its nodes where it begins at a or at q
+  // (where they share an end) or where its filed box, a unit wider all
+  // round, lies wholly on one side of the line through a and q (the crossing
+  // of the lines, rounded to a place of the piece's box, lies within half a
+  // unit of it).
+  int32_t first_crossing(int32_t a, int32_t q) {
+    if (++ix_.query == 0) {
+      std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
+      std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
+      ix_.query = 1;
+    }
+    const OutlineNode from_a = at(a), to_q = at(q);
+    const Box b = box_of(from_a, to_q);
+    const uint64_t* const key = ix_.key.data();
+    uint32_t* const seen = ix_.seen.data();
+    const uint8_t* const split = ix_.split.data();
+    const OutlineNode* const nodes = t_.data();
+    const uint32_t query = ix_.query;
+    const uint64_t passed = key[a];
+    const uint64_t after = key[q];
+    const int32_t c0 = column(b.x_lo), c1 = column(b.x_hi), r0 = row(b.y_lo), r1 = row(b.y_hi);
+    const bool one_cell = c0 == c1 && r0 == r1;
+    // Pieces of one place and end, missed already, are missed again: the
+    // turns of an arc drawn round and round lie on one another piece for
+    // piece.  A few such pieces are remembered, by place and end.
+    EdgeIndex::Missed* const missed = ix_.missed;
+    int32_t first = kNone;
+    size_t tested = 0;
+    const auto test = [&](int32_t r, const OutlineNode& from, const OutlineNode& to) {
+      ++tested;
+      if (first != kNone && (key[first] < key[r] || (key[first] == key[r] && first < r))) return;
+      const uint64_t piece = place_key(from) << 32 | place_key(to);
+      EdgeIndex::Missed& slot = missed[(piece * 0x9E3779B97F4A7C15u) >> (64 - EdgeIndex::kMissedBits)];
+      if (slot.query == query && slot.piece == piece) return;
+      int16_t jx = 0, jy = 0;
+      if (crosses(a, q, r, jx, jy)) {
+        first = r;
+      } else {
+        slot = {piece, query};
+      }
+    };
+    const auto consider = [&](int32_t r) {
+      if (!one_cell) {
+        if (seen[r] == query) return;
+        seen[r] = query;
+      }
+      const OutlineNode& from = nodes[r];
+      const OutlineNode& to = nodes[from.next];
+      const int meets = int{key[r] > after} & int{std::max(from.x, to.x) >= b.x_lo} &
+                        int{std::min(from.x, to.x) <= b.x_hi} &
+                        int{std::max(from.y, to.y) >= b.y_lo} & int{std::min(from.y, to.y) <= b.y_hi};
+      if (meets) test(r, from, to);
+    };
+    for (size_t i = 0; i < ix_.wide.size();) {
+      const int32_t r = ix_.wide[i];
+      if (key[r] <= passed) {
+        ix_.wide[i] = ix_.wide.back();
+        ix_.wide.pop_back();
+        continue;
+      }
+      consider(r);
+      ++i;
+    }
+    const EdgeIndex::Filed* const filed = ix_.filed.data();
+    const int32_t* const cell_start = ix_.cell_start.data();
+    int32_t* const cell_begin = ix_.cell_begin.data();
+    int32_t* const cell_first = ix_.cell_first.data();
+    EdgeIndex::Registration* const registrations = ix_.registrations.data();
+    for (int32_t y = r0; y <= r1; ++y) {
+      for (int32_t x = c0; x <= c1; ++x) {
+        const size_t cell = static_cast<size_t>(y) * ix_.columns + x;
+        int32_t f = cell_begin[cell];
+        const int32_t end = cell_start[cell + 1];
+        while (f < end && filed[f].key <= passed) ++f;
+        cell_begin[cell] = f;
+        for (; f < end; ++f) {
+          const EdgeIndex::Filed& piece = filed[f];
+          const bool meets = (piece.key > after) & (piece.x_hi >= b.x_lo) &
+                             (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
+                             (piece.y_lo <= b.y_hi);
+          if (!meets) continue;
+          if (!one_cell && !first_meeting_cell(piece, b, x, y)) continue;
+          const bool shares_an_end =
+              (piece.x == from_a.x && piece.y == from_a.y) ||
+              (piece.x == to_q.x && piece.y == to_q.y) ||
+              (((piece.to_x == from_a.x && piece.to_y == from_a.y) ||
+                (piece.to_x == to_q.x && piece.to_y == to_q.y)) &&
+               split[piece.node] == 0);
+          if (shares_an_end) continue;
+          if (split[piece.node] == 0) {
+            test(piece.node, OutlineNode{piece.x, piece.y, kNone, kNone},
+                 OutlineNode{piece.to_x, piece.to_y, kNone, kNone});
+          } else {
+            const OutlineNode& from = nodes[piece.node];
+            test(piece.node, from, nodes[from.next]);
+          }
+        }
+        int32_t* link = &cell_first[cell];
+        while (*link != kNone) {
+          EdgeIndex::Registration& g = registrations[*link];
+          if (key[g.node] <= passed) {
+            *link = g.next;
+            continue;
+          }
+          consider(g.node);
+          link = &g.next;
+        }
+      }
+    }
+    crowded_ = tested > kCrowdedCandidates;
+    return first;
+  }
+
+  // Whether the edge a-q crosses the piece that begins at r, and where: not
+  // where they share an end, nor where their boxes are apart.
+  bool crosses(int32_t a, int32_t q, int32_t r, int16_t& jx, int16_t& jy) {
+    const int32_t s = at(r).next;
+    if (same_place(at(a), at(r)) || same_place(at(a), at(s)) || same_place(at(q), at(r)) ||
+        same_place(at(q), at(s))) {
+      return false;  // the edges share an end
+    }
+    if (apart(box_of(at(a), at(q)), box_of(at(r), at(s)))) return false;
+    return intersect_segments(at(a).x, at(q).x, at(a).y, at(q).y, at(r).x, at(s).x, at(r).y,
+                              at(s).y, jx, jy);
+  }
+
+  // Leaves of the candidates of the edge a-q those from its first crossing
+  // on, in the order of their keys.
+  void from_first_crossing(int32_t first) {
+    std::vector<int32_t>& candidates = ix_.candidates;
+    const uint64_t* const key = ix_.key.data();
     // Ties stand at one place of one edge, where at most one piece has a
     // length; node order makes the order repeatable.
-    if (candidates.size() < 2) return;
-    std::sort(candidates.begin(), candidates.end(), [key](int32_t u, int32_t v) {
+    const auto before = [key](int32_t u, int32_t v) {
       const uint64_t ku = key[u], kv = key[v];
       return ku != kv ? ku < kv : u < v;
-    });
+    };
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [&](int32_t r) { return before(r, first); }),
+                     candidates.end());
+    std::sort(candidates.begin(), candidates.end(), before);
   }
 
   // Tests the edge a-q against every later piece it may cross, in list
@@ -347,23 +570,38 @@ class Search {
   // search goes on with the shortened edge a-N1.  Returns the node the edge
   // now ends at.
   int32_t split_edge(int32_t a, int32_t q) {
-    gather(a, q);
+    // Until its first crossing the edge is still a-q and every piece still
+    // the piece it was (only a crossing changes a piece), so the pieces
+    // before that crossing are tested in vain, and most edges cross nothing.
+    // Where the edges before met many pieces (the turns of an arc drawn
+    // round and round), the first crossing is looked for on its own, many
+    // pieces passed over unread; else all candidates are gathered at once.
+    int32_t first = kNone;
+    if (crowded_) {
+      first = first_crossing(a, q);
+      if (first == kNone) return q;
+      gather(a, q);
+    } else {
+      gather(a, q);
+      crowded_ = ix_.candidates.size() > kCrowdedCandidates;
+      const uint64_t* const key = ix_.key.data();
+      for (const int32_t r : ix_.candidates) {
+        if (first != kNone && (key[first] < key[r] || (key[first] == key[r] && first < r))) continue;
+        int16_t jx = 0, jy = 0;
+        if (crosses(a, q, r, jx, jy)) first = r;
+      }
+      if (first == kNone) return q;
+    }
+    from_first_crossing(first);
     const uint64_t own_edge = edge_of(ix_.key[static_cast<size_t>(a)]);
     for (const int32_t r : ix_.candidates) {
       const int32_t s = at(r).next;
-      if (same_place(at(a), at(r)) || same_place(at(a), at(s)) || same_place(at(q), at(r)) ||
-          same_place(at(q), at(s))) {
-        continue;  // the edges share an end
-      }
-      if (apart(box_of(at(a), at(q)), box_of(at(r), at(s)))) continue;
       int16_t jx = 0, jy = 0;
-      if (!intersect_segments(at(a).x, at(q).x, at(a).y, at(q).y, at(r).x, at(s).x, at(r).y,
-                              at(s).y, jx, jy)) {
-        continue;
-      }
+      if (!crosses(a, q, r, jx, jy)) continue;
       const int32_t n1 = add(jx, jy, own_edge);
       const int32_t n2 = add(jx, jy, edge_of(ix_.key[static_cast<size_t>(r)]));
       splice_crossing(a, q, r, s, n1, n2);
+      ix_.split[static_cast<size_t>(r)] = 1;
       enter(n2);
       q = n1;
     }
@@ -374,6 +612,7 @@ class Search {
   size_t used_;
   EdgeIndex& ix_;
   int64_t width_ = 1, height_ = 1;
+  bool crowded_ = false;  // the last edge met many pieces
 };
 
 // The slot of p's place in the table of places: its own, or the empty one

@@ -35,6 +35,15 @@ struct EdgeIndex {
   };
   std::vector<uint64_t> key;           // per node: edge << 17 | distance along it
   std::vector<uint32_t> seen;          // per node: the last query that met it
+  std::vector<uint8_t> split;          // per node: its piece split since the layout
+  // Pieces a query found no crossing with, by place and end: a small table
+  // the query's stamp keeps apart from the last query's.
+  struct Missed {
+    uint64_t piece = 0;
+    uint32_t query = 0;
+  };
+  static constexpr int kMissedBits = 4;
+  Missed missed[1 << kMissedBits];
   std::vector<int32_t> cell_start;     // per cell: where its filed pieces begin, and the end
   std::vector<int32_t> cell_begin;     // per cell: its first filed piece not yet passed
   // A piece as filed at the layout: its key and its box then (a piece only
@@ -43,12 +52,15 @@ struct EdgeIndex {
     uint64_t key;
     int32_t node;
     int16_t x_lo, x_hi, y_lo, y_hi;
+    int16_t x, y;          // the place of the node (a node never moves)
+    int16_t to_x, to_y;    // the place of the piece's end then
   };
   std::vector<Filed> filed;            // pieces filed at the layout, cell by cell, in list order
   std::vector<int32_t> cell_first;     // per cell: its first registration of a later piece
   std::vector<Registration> registrations;  // pieces split off after the layout
   struct Laid {
     int32_t node;            // the node that begins a piece filed at the layout
+    int16_t x_lo, x_hi, y_lo, y_hi;  // its box
     int32_t c0, c1, r0, r1;  // the cells its box meets, inclusive
   };
   std::vector<Laid> laid;              // the pieces of the layout, in list order

@@ -453,13 +453,24 @@ void outline_line(ContourStore& store, const CentreLine& line) {
   // the band either, the first outline stands.
   if (store.met_crowded_place &&
       !(walked && paints_its_band(entry_at(std::as_const(store), out_at), line))) {
+    // The first outline is kept aside to stand again, rather than made again.
+    const size_t first_end = store.cursor;
+    const std::vector<int16_t> first_x(store.x.begin() + static_cast<std::ptrdiff_t>(out_at),
+                                       store.x.begin() + static_cast<std::ptrdiff_t>(first_end));
+    const std::vector<int16_t> first_y(store.y.begin() + static_cast<std::ptrdiff_t>(out_at),
+                                       store.y.begin() + static_cast<std::ptrdiff_t>(first_end));
+    const bool first_walked = walked, first_turned_back = turned_back;
     store.cursor = out_at;
     store.judge_crowded_places = true;
     turned_back = write_outline(store, line, walked);
     store.judge_crowded_places = false;
     if (!(walked && paints_its_band(entry_at(std::as_const(store), out_at), line))) {
-      store.cursor = out_at;
-      turned_back = write_outline(store, line, walked);
+      make_room(store, first_end);
+      std::copy(first_x.begin(), first_x.end(), store.x.begin() + static_cast<std::ptrdiff_t>(out_at));
+      std::copy(first_y.begin(), first_y.end(), store.y.begin() + static_cast<std::ptrdiff_t>(out_at));
+      store.cursor = first_end;
+      walked = first_walked;
+      turned_back = first_turned_back;
     }
   }
   const bool closed_track = line.n >= 2 && line.at(0) == line.at(line.n - 1);

@@ -18,6 +18,7 @@
 
 #include "base/point.h"
 #include "contour/contour_store.h"
+#include "contour/form_outlines.h"
 #include "support/copper_check.h"
 #include "support/pairwise_normalise.h"
 #include "support/pass.h"
@@ -170,6 +171,45 @@ TEST(EdgeIndex, LongLinesCrossAndPairAsThePairwiseLoops) {
                       static_cast<int16_t>(i % 2 == 0 ? 0 : 1000)});
   }
   expect_as_pairwise(closed(zigzag), "zigzag", index);
+}
+
+// The centre line of an arc drawn `turns` times round, a point every
+// `step` degrees from `start`: its turns lie on one another point for point.
+Line arc_turns(int cx, int cy, int radius, int start, int step, int turns) {
+  Line line;
+  for (int a = start; a <= start + 360 * turns; a += step) {
+    const double t = a * 3.14159265358979 / 180;
+    line.push_back({static_cast<int16_t>(std::lround(cx + radius * std::cos(t))),
+                    static_cast<int16_t>(std::lround(cy + radius * std::sin(t)))});
+  }
+  return line;
+}
+
+TEST(EdgeIndex, ArcsOfManyTurnsCrossAndPairAsThePairwiseLoops) {
+  // The outlines of arcs that run round many times: each edge lies on its
+  // copies of every turn, edges of neighbouring copies share ends, and the
+  // turns of two such arcs cross one another at a few crowded places.
+  EdgeIndex index;
+  struct Case {
+    int cx, cy, radius, start, step, turns, width;
+  };
+  const Case cases[] = {{0, 0, 400, 0, 5, 6, 10},  {60, 0, 400, 3, 5, 6, 10},
+                        {0, 40, 250, 0, 7, 5, 30}, {30, 30, 400, 0, 5, 6, 0},
+                        {-50, 10, 380, 11, 13, 12, 4}};
+  Line two;
+  for (const Case& c : cases) {
+    const std::string what = "arc of " + std::to_string(c.turns) + " turns at " +
+                             std::to_string(c.cx) + "," + std::to_string(c.cy);
+    const Line centre = arc_turns(c.cx, c.cy, c.radius, c.start, c.step, c.turns);
+    const Line outline =
+        c.width == 0 ? closed(centre) : line_outline(centre, static_cast<int16_t>(c.width));
+    expect_as_pairwise(outline, what, index);
+    // Each with the one before, end to end.
+    Line pair = two;
+    pair.insert(pair.end(), outline.begin(), outline.end());
+    expect_as_pairwise(closed(pair), what + ", with the arc before it", index);
+    two = outline;
+  }
 }
 
 TEST(EdgeIndex, LinesOverTheWholeSixteenBitRangeCrossAndPairAsThePairwiseLoops) {
