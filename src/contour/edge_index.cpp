@@ -240,6 +240,80 @@ class Search {
       }
     }
     std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
+    ix_.grouped = false;
+  }
+
+  // The groups of the filed pieces (see EdgeIndex::Group), from the cells'
+  // runs as they stand: members in key order within each group.
+  void make_groups() {
+    ix_.grouped = true;
+    const size_t cells = static_cast<size_t>(ix_.columns) * static_cast<size_t>(ix_.rows);
+    ix_.groups.clear();
+    ix_.members.clear();
+    ix_.cell_groups.assign(cells + 1, 0);
+    const EdgeIndex::Filed* const filed = ix_.filed.data();
+    const uint8_t* const split = ix_.split.data();
+    std::vector<uint64_t>& order = ix_.sort_scratch;
+    // Per filed piece (node), its groups: counted first over the cells.
+    std::vector<int32_t>& start = ix_.node_groups;
+    start.assign(t_.size() + 1, -1);
+    std::vector<int32_t> in_cells(t_.size(), 0);
+    for (size_t f = 0; f < ix_.filed.size(); ++f) ++in_cells[static_cast<size_t>(filed[f].node)];
+    int32_t total = 0;
+    for (size_t n = 0; n < t_.size(); ++n) {
+      if (in_cells[n] == 0) continue;
+      start[n] = total;
+      total += in_cells[n] + 1;
+    }
+    ix_.piece_groups.assign(static_cast<size_t>(total), -1);
+    std::fill(in_cells.begin(), in_cells.end(), 0);
+    for (size_t c = 0; c < cells; ++c) {
+      ix_.cell_groups[c] = static_cast<int32_t>(ix_.groups.size());
+      const int32_t lo = ix_.cell_begin[c], hi = ix_.cell_start[c + 1];
+      if (lo == hi) continue;
+      // Sorted by place and end, then by position in the run (key order).
+      std::vector<std::pair<uint64_t, int32_t>> by_piece;
+      order.clear();
+      for (int32_t f = lo; f < hi; ++f) {
+        const EdgeIndex::Filed& e = filed[f];
+        order.push_back(static_cast<uint64_t>(static_cast<uint16_t>(e.x)) << 48 |
+                        static_cast<uint64_t>(static_cast<uint16_t>(e.y)) << 32 |
+                        static_cast<uint64_t>(static_cast<uint16_t>(e.to_x)) << 16 |
+                        static_cast<uint16_t>(e.to_y));
+      }
+      std::vector<int32_t> idx(static_cast<size_t>(hi - lo));
+      for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int32_t>(i);
+      std::stable_sort(idx.begin(), idx.end(), [&order](int32_t u, int32_t v) {
+        return order[static_cast<size_t>(u)] < order[static_cast<size_t>(v)];
+      });
+      for (size_t i = 0; i < idx.size(); ++i) {
+        const EdgeIndex::Filed& e = filed[lo + idx[i]];
+        if (i == 0 || order[static_cast<size_t>(idx[i])] != order[static_cast<size_t>(idx[i - 1])]) {
+          const auto m = static_cast<int32_t>(ix_.members.size());
+          ix_.groups.push_back({e.x_lo, e.x_hi, e.y_lo, e.y_hi, e.x, e.y, e.to_x, e.to_y, m, m, 0});
+        }
+        EdgeIndex::Group& g = ix_.groups.back();
+        ix_.members.push_back({e.key, e.node});
+        ++g.end;
+        if (split[e.node] != 0) ++g.splits;
+        const auto n = static_cast<size_t>(e.node);
+        ix_.piece_groups[static_cast<size_t>(start[n] + in_cells[n]++)] =
+            static_cast<int32_t>(ix_.groups.size() - 1);
+      }
+    }
+    ix_.cell_groups[cells] = static_cast<int32_t>(ix_.groups.size());
+  }
+
+  // The piece that begins at r is split: its groups count it.
+  void mark_split(int32_t r) {
+    uint8_t& flag = ix_.split[static_cast<size_t>(r)];
+    if (flag != 0) return;
+    flag = 1;
+    if (!ix_.grouped || static_cast<size_t>(r) >= ix_.node_groups.size()) return;
+    const int32_t s = ix_.node_groups[static_cast<size_t>(r)];
+    if (s < 0) return;
+    for (size_t i = static_cast<size_t>(s); ix_.piece_groups[i] != -1; ++i)
+      ++ix_.groups[static_cast<size_t>(ix_.piece_groups[i])].splits;
   }
 
   // The cell sides for the pieces just gathered.  A query scans every piece
@@ -335,7 +409,7 @@ class Search {
   // asked for again (the search goes on along the list) and leave the
   // cells.  A piece met in several cells is taken once; a box within one
   // cell meets each piece at most once there.
-  void gather(int32_t a, int32_t q) {
+  void gather(int32_t a, int32_t q, uint64_t floor = 0) {
     if (++ix_.query == 0) {
       std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
       std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
@@ -388,6 +462,14 @@ class Search {
         const int32_t end = cell_start[cell + 1];
         while (f < end && filed[f].key <= passed) ++f;
         cell_begin[cell] = f;
+        // Pieces of keys below the floor are not wanted (they come before a
+        // crossing already found): a prefix of the cell's run.
+        if (f < end && filed[f].key < floor) {
+          f = static_cast<int32_t>(
+              std::partition_point(filed + f, filed + end,
+                                   [floor](const EdgeIndex::Filed& e) { return e.key < floor; }) -
+              filed);
+        }
         // The filed box holds the piece's box now: a piece it meets that
         // the piece itself does not is tested and passed over.
         for (; f < end; ++f) {
@@ -415,8 +497,8 @@ class Search {
 
   // A filed piece whose box meets the box b is taken in one of the cells
   // both meet, the one of the low corner of their common part.
-  bool first_meeting_cell(const EdgeIndex::Filed& piece, const Box& b, int32_t x,
-                          int32_t y) const {
+  template <class Piece>
+  bool first_meeting_cell(const Piece& piece, const Box& b, int32_t x, int32_t y) const {
     return column(std::max(piece.x_lo, b.x_lo)) == x && row(std::max(piece.y_lo, b.y_lo)) == y;
   }
 
@@ -485,38 +567,51 @@ class Search {
       consider(r);
       ++i;
     }
-    const EdgeIndex::Filed* const filed = ix_.filed.data();
-    const int32_t* const cell_start = ix_.cell_start.data();
-    int32_t* const cell_begin = ix_.cell_begin.data();
+    if (!ix_.grouped) make_groups();
+    EdgeIndex::Group* const groups = ix_.groups.data();
+    const EdgeIndex::Member* const members = ix_.members.data();
+    const int32_t* const cell_groups = ix_.cell_groups.data();
     int32_t* const cell_first = ix_.cell_first.data();
     EdgeIndex::Registration* const registrations = ix_.registrations.data();
     for (int32_t y = r0; y <= r1; ++y) {
       for (int32_t x = c0; x <= c1; ++x) {
         const size_t cell = static_cast<size_t>(y) * ix_.columns + x;
-        int32_t f = cell_begin[cell];
-        const int32_t end = cell_start[cell + 1];
-        while (f < end && filed[f].key <= passed) ++f;
-        cell_begin[cell] = f;
-        for (; f < end; ++f) {
-          const EdgeIndex::Filed& piece = filed[f];
-          const bool meets = (piece.key > after) & (piece.x_hi >= b.x_lo) &
-                             (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
-                             (piece.y_lo <= b.y_hi);
+        const int32_t g_end = cell_groups[cell + 1];
+        for (int32_t gi = cell_groups[cell]; gi < g_end; ++gi) {
+          EdgeIndex::Group& g = groups[gi];
+          const bool meets = (g.x_hi >= b.x_lo) & (g.x_lo <= b.x_hi) & (g.y_hi >= b.y_lo) &
+                             (g.y_lo <= b.y_hi);
           if (!meets) continue;
-          if (!one_cell && !first_meeting_cell(piece, b, x, y)) continue;
-          const bool shares_an_end =
-              (piece.x == from_a.x && piece.y == from_a.y) ||
-              (piece.x == to_q.x && piece.y == to_q.y) ||
-              (((piece.to_x == from_a.x && piece.to_y == from_a.y) ||
-                (piece.to_x == to_q.x && piece.to_y == to_q.y)) &&
-               split[piece.node] == 0);
-          if (shares_an_end) continue;
-          if (split[piece.node] == 0) {
-            test(piece.node, OutlineNode{piece.x, piece.y, kNone, kNone},
-                 OutlineNode{piece.to_x, piece.to_y, kNone, kNone});
-          } else {
-            const OutlineNode& from = nodes[piece.node];
-            test(piece.node, from, nodes[from.next]);
+          if (!one_cell && !first_meeting_cell(g, b, x, y)) continue;
+          if ((g.x == from_a.x && g.y == from_a.y) || (g.x == to_q.x && g.y == to_q.y)) continue;
+          // Members of keys up to a's are never asked for again.
+          int32_t m = g.begin;
+          while (m < g.end && members[m].key <= passed) ++m;
+          g.begin = m;
+          while (m < g.end && members[m].key <= after) ++m;
+          if (m == g.end) continue;
+          if (first != kNone && members[m].key > key[first]) continue;
+          const bool end_shared =
+              (g.to_x == from_a.x && g.to_y == from_a.y) || (g.to_x == to_q.x && g.to_y == to_q.y);
+          const OutlineNode from{g.x, g.y, kNone, kNone}, to{g.to_x, g.to_y, kNone, kNone};
+          tested += static_cast<size_t>(g.end - m);
+          if (g.splits == 0) {
+            // Members unsplit are one piece: the first stands for all.
+            if (!end_shared) test(members[m].node, from, to);
+            continue;
+          }
+          bool unsplit_tested = end_shared;
+          for (; m < g.end; ++m) {
+            const int32_t r = members[m].node;
+            if (first != kNone && members[m].key > key[first]) break;
+            if (split[r] == 0) {
+              if (unsplit_tested) continue;
+              unsplit_tested = true;
+              test(r, from, to);
+            } else {
+              const OutlineNode& piece_from = nodes[r];
+              test(r, piece_from, nodes[piece_from.next]);
+            }
           }
         }
         int32_t* link = &cell_first[cell];
@@ -580,7 +675,7 @@ class Search {
     if (crowded_) {
       first = first_crossing(a, q);
       if (first == kNone) return q;
-      gather(a, q);
+      gather(a, q, ix_.key[static_cast<size_t>(first)]);
     } else {
       gather(a, q);
       crowded_ = ix_.candidates.size() > kCrowdedCandidates;
@@ -601,7 +696,7 @@ class Search {
       const int32_t n1 = add(jx, jy, own_edge);
       const int32_t n2 = add(jx, jy, edge_of(ix_.key[static_cast<size_t>(r)]));
       splice_crossing(a, q, r, s, n1, n2);
-      ix_.split[static_cast<size_t>(r)] = 1;
+      mark_split(r);
       enter(n2);
       q = n1;
     }

@@ -64,6 +64,28 @@ struct EdgeIndex {
     int32_t c0, c1, r0, r1;  // the cells its box meets, inclusive
   };
   std::vector<Laid> laid;              // the pieces of the layout, in list order
+  // The filed pieces again, for the search of an edge's first crossing:
+  // in each cell those of one place and end (the turns of an arc drawn
+  // round and round lie on one another piece for piece) as one group, its
+  // members in key order, so that a query tests a group once.  Made when
+  // first asked for after a layout.
+  struct Group {
+    int16_t x_lo, x_hi, y_lo, y_hi;
+    int16_t x, y, to_x, to_y;
+    int32_t begin, end;  // its members not yet passed
+    int32_t splits;      // its members split since the layout
+  };
+  struct Member {
+    uint64_t key;
+    int32_t node;
+  };
+  std::vector<Group> groups;            // cell by cell
+  std::vector<int32_t> cell_groups;     // per cell: where its groups begin, and the end
+  std::vector<Member> members;          // group by group
+  std::vector<int32_t> node_groups;     // per node: where its groups begin in piece_groups, or -1
+  std::vector<int32_t> piece_groups;    // the groups of each filed piece, node by node, -1 ending
+  std::vector<uint64_t> sort_scratch;
+  bool grouped = false;                 // groups made for this layout
   std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
   std::vector<int32_t> candidates;     // pieces of one query, in key order
   struct PlaceSlot {
