@@ -30,11 +30,11 @@ constexpr int64_t kMostCellsPerPiece = 1024;
 // crossings are few, and laying out a grid would cost more than it saves.
 constexpr size_t kFewNodes = 16;
 
-// The grid is laid out again when the nodes have grown by a quarter since
+// The grid is laid out again when the nodes have grown by a sixteenth since
 // and by this many: the pieces split off meanwhile are found through lists
 // per cell, slower to walk than the filed pieces.
-constexpr size_t kRelayoutNodes = 4096;
-constexpr size_t kRelayoutShare = 4;
+constexpr size_t kRelayoutNodes = 2048;
+constexpr size_t kRelayoutShare = 16;
 
 // An edge that meets more pieces than this is crowded (see split_edge).
 constexpr size_t kCrowdedCandidates = 48;
