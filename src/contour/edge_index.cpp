@@ -272,7 +272,6 @@ class Search {
       const int32_t lo = ix_.cell_begin[c], hi = ix_.cell_start[c + 1];
       if (lo == hi) continue;
       // Sorted by place and end, then by position in the run (key order).
-      std::vector<std::pair<uint64_t, int32_t>> by_piece;
       order.clear();
       for (int32_t f = lo; f < hi; ++f) {
         const EdgeIndex::Filed& e = filed[f];
@@ -281,10 +280,12 @@ class Search {
                         static_cast<uint64_t>(static_cast<uint16_t>(e.to_x)) << 16 |
                         static_cast<uint16_t>(e.to_y));
       }
-      std::vector<int32_t> idx(static_cast<size_t>(hi - lo));
+      std::vector<int32_t>& idx = ix_.candidates;  // scratch: no query runs meanwhile
+      idx.resize(static_cast<size_t>(hi - lo));
       for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int32_t>(i);
-      std::stable_sort(idx.begin(), idx.end(), [&order](int32_t u, int32_t v) {
-        return order[static_cast<size_t>(u)] < order[static_cast<size_t>(v)];
+      std::sort(idx.begin(), idx.end(), [&order](int32_t u, int32_t v) {
+        const uint64_t ou = order[static_cast<size_t>(u)], ov = order[static_cast<size_t>(v)];
+        return ou != ov ? ou < ov : u < v;
       });
       for (size_t i = 0; i < idx.size(); ++i) {
         const EdgeIndex::Filed& e = filed[lo + idx[i]];
