@@ -39,6 +39,10 @@ constexpr size_t kRelayoutShare = 16;
 // An edge that meets more pieces than this is crowded (see split_edge).
 constexpr size_t kCrowdedCandidates = 48;
 
+// The first crossings looked for on one layout before its filed pieces are
+// grouped (see EdgeIndex::Group).
+constexpr uint32_t kLoneQueriesBeforeGroups = 256;
+
 // The shift of the power of two nearest a cell side of `side` units (a
 // factor of about 1.4 either way), no wider than needed for `span` units.
 int32_t cell_shift(int64_t side, int64_t span) {
@@ -241,6 +245,7 @@ class Search {
     }
     std::copy(ix_.cell_start.begin(), ix_.cell_start.end() - 1, ix_.cell_begin.begin());
     ix_.grouped = false;
+    ix_.lone_queries = 0;
   }
 
   // The groups of the filed pieces (see EdgeIndex::Group), from the cells'
@@ -568,7 +573,12 @@ class Search {
       consider(r);
       ++i;
     }
-    if (!ix_.grouped) make_groups();
+    // The groups pay only where many edges are searched so on one layout.
+    const bool by_groups = ix_.grouped || ++ix_.lone_queries > kLoneQueriesBeforeGroups;
+    if (by_groups && !ix_.grouped) make_groups();
+    const EdgeIndex::Filed* const filed = ix_.filed.data();
+    const int32_t* const cell_start = ix_.cell_start.data();
+    int32_t* const cell_begin = ix_.cell_begin.data();
     EdgeIndex::Group* const groups = ix_.groups.data();
     const EdgeIndex::Member* const members = ix_.members.data();
     const int32_t* const cell_groups = ix_.cell_groups.data();
@@ -577,41 +587,70 @@ class Search {
     for (int32_t y = r0; y <= r1; ++y) {
       for (int32_t x = c0; x <= c1; ++x) {
         const size_t cell = static_cast<size_t>(y) * ix_.columns + x;
-        const int32_t g_end = cell_groups[cell + 1];
-        for (int32_t gi = cell_groups[cell]; gi < g_end; ++gi) {
-          EdgeIndex::Group& g = groups[gi];
-          const bool meets = (g.x_hi >= b.x_lo) & (g.x_lo <= b.x_hi) & (g.y_hi >= b.y_lo) &
-                             (g.y_lo <= b.y_hi);
-          if (!meets) continue;
-          if (!one_cell && !first_meeting_cell(g, b, x, y)) continue;
-          if ((g.x == from_a.x && g.y == from_a.y) || (g.x == to_q.x && g.y == to_q.y)) continue;
-          // Members of keys up to a's are never asked for again.
-          int32_t m = g.begin;
-          while (m < g.end && members[m].key <= passed) ++m;
-          g.begin = m;
-          while (m < g.end && members[m].key <= after) ++m;
-          if (m == g.end) continue;
-          if (first != kNone && members[m].key > key[first]) continue;
-          const bool end_shared =
-              (g.to_x == from_a.x && g.to_y == from_a.y) || (g.to_x == to_q.x && g.to_y == to_q.y);
-          const OutlineNode from{g.x, g.y, kNone, kNone}, to{g.to_x, g.to_y, kNone, kNone};
-          tested += static_cast<size_t>(g.end - m);
-          if (g.splits == 0) {
-            // Members unsplit are one piece: the first stands for all.
-            if (!end_shared) test(members[m].node, from, to);
-            continue;
+        if (by_groups) {
+          const int32_t g_end = cell_groups[cell + 1];
+          for (int32_t gi = cell_groups[cell]; gi < g_end; ++gi) {
+            EdgeIndex::Group& g = groups[gi];
+            const bool meets = (g.x_hi >= b.x_lo) & (g.x_lo <= b.x_hi) & (g.y_hi >= b.y_lo) &
+                               (g.y_lo <= b.y_hi);
+            if (!meets) continue;
+            if (!one_cell && !first_meeting_cell(g, b, x, y)) continue;
+            if ((g.x == from_a.x && g.y == from_a.y) || (g.x == to_q.x && g.y == to_q.y)) continue;
+            // Members of keys up to a's are never asked for again.
+            int32_t m = g.begin;
+            while (m < g.end && members[m].key <= passed) ++m;
+            g.begin = m;
+            while (m < g.end && members[m].key <= after) ++m;
+            if (m == g.end) continue;
+            if (first != kNone && members[m].key > key[first]) continue;
+            const bool end_shared =
+                (g.to_x == from_a.x && g.to_y == from_a.y) || (g.to_x == to_q.x && g.to_y == to_q.y);
+            const OutlineNode from{g.x, g.y, kNone, kNone}, to{g.to_x, g.to_y, kNone, kNone};
+            tested += static_cast<size_t>(g.end - m);
+            if (g.splits == 0) {
+              // Members unsplit are one piece: the first stands for all.
+              if (!end_shared) test(members[m].node, from, to);
+              continue;
+            }
+            bool unsplit_tested = end_shared;
+            for (; m < g.end; ++m) {
+              const int32_t r = members[m].node;
+              if (first != kNone && members[m].key > key[first]) break;
+              if (split[r] == 0) {
+                if (unsplit_tested) continue;
+                unsplit_tested = true;
+                test(r, from, to);
+              } else {
+                const OutlineNode& piece_from = nodes[r];
+                test(r, piece_from, nodes[piece_from.next]);
+              }
+            }
           }
-          bool unsplit_tested = end_shared;
-          for (; m < g.end; ++m) {
-            const int32_t r = members[m].node;
-            if (first != kNone && members[m].key > key[first]) break;
-            if (split[r] == 0) {
-              if (unsplit_tested) continue;
-              unsplit_tested = true;
-              test(r, from, to);
+        } else {
+          int32_t f = cell_begin[cell];
+          const int32_t end = cell_start[cell + 1];
+          while (f < end && filed[f].key <= passed) ++f;
+          cell_begin[cell] = f;
+          for (; f < end; ++f) {
+            const EdgeIndex::Filed& piece = filed[f];
+            const bool meets = (piece.key > after) & (piece.x_hi >= b.x_lo) &
+                               (piece.x_lo <= b.x_hi) & (piece.y_hi >= b.y_lo) &
+                               (piece.y_lo <= b.y_hi);
+            if (!meets) continue;
+            if (!one_cell && !first_meeting_cell(piece, b, x, y)) continue;
+            const bool shares_an_end =
+                (piece.x == from_a.x && piece.y == from_a.y) ||
+                (piece.x == to_q.x && piece.y == to_q.y) ||
+                (((piece.to_x == from_a.x && piece.to_y == from_a.y) ||
+                  (piece.to_x == to_q.x && piece.to_y == to_q.y)) &&
+                 split[piece.node] == 0);
+            if (shares_an_end) continue;
+            if (split[piece.node] == 0) {
+              test(piece.node, OutlineNode{piece.x, piece.y, kNone, kNone},
+                   OutlineNode{piece.to_x, piece.to_y, kNone, kNone});
             } else {
-              const OutlineNode& piece_from = nodes[r];
-              test(r, piece_from, nodes[piece_from.next]);
+              const OutlineNode& from = nodes[piece.node];
+              test(piece.node, from, nodes[from.next]);
             }
           }
         }

@@ -86,6 +86,7 @@ struct EdgeIndex {
   std::vector<int32_t> piece_groups;    // the groups of each filed piece, node by node, -1 ending
   std::vector<uint64_t> sort_scratch;
   bool grouped = false;                 // groups made for this layout
+  uint32_t lone_queries = 0;            // first crossings looked for on this layout
   std::vector<int32_t> wide;           // pieces whose boxes meet too many cells
   std::vector<int32_t> candidates;     // pieces of one query, in key order
   struct PlaceSlot {
