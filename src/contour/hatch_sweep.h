@@ -87,6 +87,8 @@ class HatchSweep {
   // Appends the segment's crossing with the line to `out` when there is
   // one (the entry's box tested first, as the walk does); true if so.
   bool crossing(const hatching::HatchLine& line, int32_t segment, std::vector<Point>& out);
+  void find_sure_twice();
+  bool crosses_twice_sure(int32_t at);
   bool two_at_one_point(const hatching::HatchLine& line, int32_t at);
   bool odd_crossings(const hatching::HatchLine& line, int32_t at);
 
@@ -112,9 +114,7 @@ class HatchSweep {
   std::vector<int32_t> twice_lasts_;
   size_t twice_started_ = 0;
   size_t twice_ended_ = 0;
-  bool crosses_twice_sure(int32_t at);
-  void find_sure_twice();
-  std::vector<int32_t> sure_ids_;  // the sure segments
+  std::vector<int32_t> sure_ids_;  // the sure segments, until their ranges are found
   size_t next_edge_ = 0;
   ActiveSet unsure_;                 // the other segments, met one by one
   std::vector<int32_t> on_line_;     // segments ending on the current line
