@@ -5,6 +5,7 @@
 #include "contour/hatch_sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <utility>
@@ -56,6 +57,7 @@ HatchSweep::HatchSweep(const ContourStore& store, bool rising) : rising_(rising)
     for (int32_t k = 0; k + 1 < e.points(); ++k)
       add_segment({xs[k], ys[k]}, {xs[k + 1], ys[k + 1]}, entry);
   }
+  find_sure_twice();
   all_.ready();
   unsure_.ready();
   std::sort(ends_.begin(), ends_.end(), by_position<Event, Event>);
@@ -111,9 +113,45 @@ void HatchSweep::add_segment(Point p, Point q, int32_t entry) {
     sure_lasts_.push_back(last);
     sure_edges_.push_back({first - 1, id});
     sure_edges_.push_back({last + 1, id});
+    sure_ids_.push_back(id);
   } else {
     unsure_.add(id, first - 2);
   }
+}
+
+// The crossing of a line with a segment depends on the line and the
+// segment's two ends in their order alone, and a sure segment is crossed by
+// every line of its range (inside its entry's box, so the entry is near):
+// two sure segments of the same ends give every such line two crossings at
+// one point.
+void HatchSweep::find_sure_twice() {
+  const auto key = [this](int32_t id) {
+    const Segment& s = segments_[static_cast<size_t>(id)];
+    return std::array<int16_t, 4>{s.p.x, s.p.y, s.q.x, s.q.y};
+  };
+  std::sort(sure_ids_.begin(), sure_ids_.end(),
+            [&](int32_t a, int32_t b) { return key(a) < key(b); });
+  for (size_t i = 0; i + 1 < sure_ids_.size();) {
+    size_t j = i + 1;
+    while (j < sure_ids_.size() && key(sure_ids_[j]) == key(sure_ids_[i])) ++j;
+    if (j - i >= 2) {
+      const Segment& s = segments_[static_cast<size_t>(sure_ids_[i])];
+      // The sure range: the stored one widened by 2 on each side.
+      twice_firsts_.push_back(s.first + 2);
+      twice_lasts_.push_back(s.last - 2);
+    }
+    i = j;
+  }
+  std::vector<int32_t>().swap(sure_ids_);
+  std::sort(twice_firsts_.begin(), twice_firsts_.end());
+  std::sort(twice_lasts_.begin(), twice_lasts_.end());
+}
+
+bool HatchSweep::crosses_twice_sure(int32_t at) {
+  while (twice_started_ < twice_firsts_.size() && twice_firsts_[twice_started_] <= at)
+    ++twice_started_;
+  while (twice_ended_ < twice_lasts_.size() && twice_lasts_[twice_ended_] < at) ++twice_ended_;
+  return twice_started_ > twice_ended_;
 }
 
 bool HatchSweep::crossing(const HatchLine& line, int32_t segment, std::vector<Point>& out) {
@@ -160,7 +198,7 @@ bool HatchSweep::odd_crossings(const HatchLine& line, int32_t at) {
 
 bool HatchSweep::surely_unpaired(const HatchLine& line) {
   const int32_t at = at_of(line);
-  return two_at_one_point(line, at) || odd_crossings(line, at);
+  return crosses_twice_sure(at) || two_at_one_point(line, at) || odd_crossings(line, at);
 }
 
 void HatchSweep::collect(const HatchLine& line, std::vector<Point>& crossings) {

@@ -12,7 +12,10 @@
 // they pass through a vertex, where two crossings are one point, or they
 // meet an odd number of segments.  Both are found without walking the
 // line's segments: the segments that end on the line are looked at, and
-// the segments that surely cross it are counted, not met.
+// the segments that surely cross it are counted, not met.  A line that
+// surely crosses two segments of the same ends in the same order (an
+// outline that runs round over itself, as an ARC of many turns does)
+// crosses them at one point: such lines are told by ranges too.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +87,8 @@ class HatchSweep {
   // Appends the segment's crossing with the line to `out` when there is
   // one (the entry's box tested first, as the walk does); true if so.
   bool crossing(const hatching::HatchLine& line, int32_t segment, std::vector<Point>& out);
+  void find_sure_twice();
+  bool crosses_twice_sure(int32_t at);
   bool two_at_one_point(const hatching::HatchLine& line, int32_t at);
   bool odd_crossings(const hatching::HatchLine& line, int32_t at);
 
@@ -103,6 +108,13 @@ class HatchSweep {
   size_t sure_started_ = 0;
   size_t sure_ended_ = 0;
   std::vector<Event> sure_edges_;  // one position before and after each range
+  // Ranges of sure segments that stand twice or more, ends in the same
+  // order: every line within one crosses two segments at one point.
+  std::vector<int32_t> twice_firsts_;
+  std::vector<int32_t> twice_lasts_;
+  size_t twice_started_ = 0;
+  size_t twice_ended_ = 0;
+  std::vector<int32_t> sure_ids_;  // the sure segments, until their ranges are found
   size_t next_edge_ = 0;
   ActiveSet unsure_;                 // the other segments, met one by one
   std::vector<int32_t> on_line_;     // segments ending on the current line

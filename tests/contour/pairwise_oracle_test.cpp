@@ -378,6 +378,46 @@ TEST(PairwiseOracle, DrawingsOverTheWhole16BitRange) {
   }
 }
 
+// Outlines that run round over themselves, as an ARC of many turns does:
+// a polygon traced several rounds in one entry (some a round and a part),
+// drawn again as another entry, reversed or a unit off; some reach the
+// edges of the range.  Nearly every line that meets them crosses two
+// segments at one point and is moved on unit by unit.
+TEST(PairwiseOracle, OutlinesTracedRoundAndRoundOverThemselves) {
+  for (uint32_t seed = 800; seed <= 900; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Draw draw(seed);
+    const bool whole_range = seed % 20 == 0;
+    const int32_t span = whole_range ? 32767 : draw.in(20, 400);
+    ContourStore store;
+    const int polygons = draw.in(1, whole_range ? 2 : 4);
+    for (int k = 0; k < polygons; ++k) {
+      Points corners;
+      const int n = draw.in(3, 9);
+      for (int i = 0; i < n; ++i)
+        corners.push_back({draw.word(draw.in(-span, span)), draw.word(draw.in(-span, span))});
+      Points traced;
+      const int rounds = draw.in(1, 5);
+      const int part = draw.chance(40) ? draw.in(1, n - 1) : 0;
+      for (int r = 0; r < rounds; ++r) traced.insert(traced.end(), corners.begin(), corners.end());
+      traced.insert(traced.end(), corners.begin(), corners.begin() + part);
+      traced.push_back(corners.front());
+      test::write_entry(store, traced);
+      if (draw.chance(50)) test::write_entry(store, traced);
+      if (draw.chance(30)) test::write_entry(store, Points(traced.rbegin(), traced.rend()));
+      if (draw.chance(30)) {
+        Points moved = traced;
+        for (Point& p : moved) p.x = draw.word(p.x + 1);
+        test::write_entry(store, moved);
+      }
+    }
+    const int16_t step = static_cast<int16_t>(whole_range ? draw.in(300, 3000) : draw.in(2, 40));
+    const int16_t fine = whole_range ? step : int16_t{1};
+    for (const int16_t s : {fine, static_cast<int16_t>(-fine), step, static_cast<int16_t>(-step)})
+      expect_same_hatching(store, s, 0);
+  }
+}
+
 // Many small boards, to meet the rare cases: lines moved unit by unit,
 // crossings of one x, lines through vertices.
 TEST(PairwiseOracle, SmallBoardsHatchedAtFineSteps) {
