@@ -65,6 +65,17 @@ bool apart(const Box& a, const Box& b) {
   return a.x_hi < b.x_lo || b.x_hi < a.x_lo || a.y_hi < b.y_lo || b.y_hi < a.y_lo;
 }
 bool same_place(const OutlineNode& a, const OutlineNode& b) { return a.x == b.x && a.y == b.y; }
+
+// Whether the piece from-to lies after the edge (its key past `after`) and
+// its box meets the edge's box `b`: one test of all five, without a branch
+// for each, since it is the step of every piece a search meets.
+[[gnu::always_inline]] inline bool piece_meets(uint64_t piece_key, uint64_t after,
+                                               const OutlineNode& from, const OutlineNode& to,
+                                               const Box& b) {
+  return (int{piece_key > after} & int{std::max(from.x, to.x) >= b.x_lo} &
+          int{std::min(from.x, to.x) <= b.x_hi} & int{std::max(from.y, to.y) >= b.y_lo} &
+          int{std::min(from.y, to.y) <= b.y_hi}) != 0;
+}
 // A place as one word: any order of places will do, only the nodes of one
 // place are taken together.
 uint64_t place_key(const OutlineNode& n) {
@@ -410,17 +421,40 @@ class Search {
     }
   }
 
+  // A new search's stamp; when the stamps wrap round, every mark of the
+  // searches before is cleared.
+  void next_query() {
+    if (++ix_.query == 0) {
+      std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
+      std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
+      ix_.query = 1;
+    }
+  }
+
+  // Each piece too wide to file in cells that a search may still meet;
+  // those of keys up to `passed` are never asked for again and leave.
+  template <class Consider>
+  [[gnu::always_inline]] void visit_wide(uint64_t passed, Consider& consider) {
+    const uint64_t* const key = ix_.key.data();
+    for (size_t i = 0; i < ix_.wide.size();) {
+      const int32_t r = ix_.wide[i];
+      if (key[r] <= passed) {
+        ix_.wide[i] = ix_.wide.back();
+        ix_.wide.pop_back();
+        continue;
+      }
+      consider(r);
+      ++i;
+    }
+  }
+
   // The pieces that the edge a-q is tested against, in no order: those
   // after q whose boxes meet the edge's.  Pieces of keys up to a's are never
   // asked for again (the search goes on along the list) and leave the
   // cells.  A piece met in several cells is taken once; a box within one
   // cell meets each piece at most once there.
   void gather(int32_t a, int32_t q, uint64_t floor = 0) {
-    if (++ix_.query == 0) {
-      std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
-      std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
-      ix_.query = 1;
-    }
+    next_query();
     std::vector<int32_t>& candidates = ix_.candidates;
     candidates.clear();
     const Box b = box_of(at(a), at(q));
@@ -439,22 +473,9 @@ class Search {
       }
       const OutlineNode& from = nodes[r];
       const OutlineNode& to = nodes[from.next];
-      // One test of all five, without a branch for each.
-      const int meets = int{key[r] > after} & int{std::max(from.x, to.x) >= b.x_lo} &
-                        int{std::min(from.x, to.x) <= b.x_hi} &
-                        int{std::max(from.y, to.y) >= b.y_lo} & int{std::min(from.y, to.y) <= b.y_hi};
-      if (meets) candidates.push_back(r);
+      if (piece_meets(key[r], after, from, to, b)) candidates.push_back(r);
     };
-    for (size_t i = 0; i < ix_.wide.size();) {
-      const int32_t r = ix_.wide[i];
-      if (key[r] <= passed) {
-        ix_.wide[i] = ix_.wide.back();
-        ix_.wide.pop_back();
-        continue;
-      }
-      consider(r);
-      ++i;
-    }
+    visit_wide(passed, consider);
     const EdgeIndex::Filed* const filed = ix_.filed.data();
     const int32_t* const cell_start = ix_.cell_start.data();
     int32_t* const cell_begin = ix_.cell_begin.data();
@@ -516,11 +537,7 @@ class Search {
   // of the lines, rounded to a place of the piece's box, lies within half a
   // unit of it).
   int32_t first_crossing(int32_t a, int32_t q) {
-    if (++ix_.query == 0) {
-      std::fill(ix_.seen.begin(), ix_.seen.end(), 0);
-      std::fill(std::begin(ix_.missed), std::end(ix_.missed), EdgeIndex::Missed{});
-      ix_.query = 1;
-    }
+    next_query();
     const OutlineNode from_a = at(a), to_q = at(q);
     const Box b = box_of(from_a, to_q);
     const uint64_t* const key = ix_.key.data();
@@ -558,21 +575,9 @@ class Search {
       }
       const OutlineNode& from = nodes[r];
       const OutlineNode& to = nodes[from.next];
-      const int meets = int{key[r] > after} & int{std::max(from.x, to.x) >= b.x_lo} &
-                        int{std::min(from.x, to.x) <= b.x_hi} &
-                        int{std::max(from.y, to.y) >= b.y_lo} & int{std::min(from.y, to.y) <= b.y_hi};
-      if (meets) test(r, from, to);
+      if (piece_meets(key[r], after, from, to, b)) test(r, from, to);
     };
-    for (size_t i = 0; i < ix_.wide.size();) {
-      const int32_t r = ix_.wide[i];
-      if (key[r] <= passed) {
-        ix_.wide[i] = ix_.wide.back();
-        ix_.wide.pop_back();
-        continue;
-      }
-      consider(r);
-      ++i;
-    }
+    visit_wide(passed, consider);
     // The groups pay only where many edges are searched so on one layout.
     const bool by_groups = ix_.grouped || ++ix_.lone_queries > kLoneQueriesBeforeGroups;
     if (by_groups && !ix_.grouped) make_groups();
